@@ -1,0 +1,27 @@
+#include "platform/input_box.h"
+
+#include <QApplication>
+#include <QInputDialog>
+
+namespace {
+InputBoxResponder& responder()
+{
+    static InputBoxResponder r;
+    return r;
+}
+} // namespace
+
+void SetInputBoxResponder(InputBoxResponder r)
+{
+    responder() = std::move(r);
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    if (responder())
+        return responder()(prompt, title, defaultText);
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
+                                               QLineEdit::Normal, defaultText, &ok);
+    return ok ? text : QString();
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Stands in for the windowing toolkit's input box: a modal prompt with a text field, OK and Cancel.
+
+#include <QString>
+
+#include <functional>
+
+/// Shows the prompt; returns the field's text on OK and empty text on Cancel.
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText);
+
+using InputBoxResponder = std::function<QString(const QString& prompt, const QString& title,
+                                                const QString& defaultText)>;
+/// Test seam: answers every InputBox instead of a dialog; an empty responder restores the dialog.
+void SetInputBoxResponder(InputBoxResponder responder);

@@ -1,0 +1,19 @@
+#pragma once
+// Stands in for the windowing toolkit's message box: modal, OK only, with an optional icon.
+
+#include <QString>
+
+#include <functional>
+
+/// The application's title, shown where a message box has no title of its own.
+inline const QString kApplicationTitle = QStringLiteral("Visual Basic Quillbar");
+
+/// Message types: 0 plain, 64 information icon (the only ones this program uses).
+enum MessageType : int { MB_OK = 0, MB_ICONINFORMATION = 64 };
+
+/// Shows the text and waits for OK; an empty title means the application's title.
+void MsgBox(const QString& text, int type, const QString& title = QString());
+
+using MessageBoxResponder = std::function<void(const QString& text, int type, const QString& title)>;
+/// Test seam: receives every MsgBox (title already resolved) instead of a dialog.
+void SetMessageBoxResponder(MessageBoxResponder responder);

@@ -1,0 +1,7 @@
+#include "settings/app_state.h"
+
+AppState& State()
+{
+    static AppState state;
+    return state;
+}

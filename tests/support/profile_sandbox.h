@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+/// Gives a test its own empty settings folder: XDG_CONFIG_HOME points into a temporary directory,
+/// so bare profile names ("QBAR.INI", "VB.INI") land in <tmp>/quillbar and nothing touches ~/.config.
+class ProfileSandbox {
+public:
+    ProfileSandbox()
+    {
+        qputenv("XDG_CONFIG_HOME", m_root.path().toUtf8());
+        QDir(m_root.path()).mkpath(QStringLiteral("quillbar"));
+    }
+    ~ProfileSandbox() { qunsetenv("XDG_CONFIG_HOME"); }
+    ProfileSandbox(const ProfileSandbox&) = delete;
+    ProfileSandbox& operator=(const ProfileSandbox&) = delete;
+
+    /// The folder in which bare profile names are looked up.
+    QString profileDir() const { return m_root.path() + QStringLiteral("/quillbar"); }
+    /// The full path of a bare profile name.
+    QString path(const QString& fileName) const { return profileDir() + u'/' + fileName; }
+    /// Writes raw bytes as a profile file.
+    void write(const QString& fileName, const QByteArray& bytes) const
+    {
+        QFile f(path(fileName));
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            f.write(bytes);
+    }
+    /// Reads a profile file's raw bytes (empty when missing).
+    QByteArray read(const QString& fileName) const
+    {
+        QFile f(path(fileName));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    /// Removes every file of the folder, for a fresh start within one test.
+    void clear() const
+    {
+        QDir dir(profileDir());
+        for (const QString& name : dir.entryList(QDir::Files))
+            dir.remove(name);
+    }
+
+private:
+    QTemporaryDir m_root;
+};
