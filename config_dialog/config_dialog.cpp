@@ -1,0 +1,148 @@
+#include "config_dialog/config_dialog.h"
+
+#include "main_window/main_window.h"
+#include "platform/controls_3d.h"
+#include "platform/form_layout.h"
+#include "platform/picture_button.h"
+#include "platform/profile.h"
+#include "resources/config_dialog_layout.h"
+#include "settings/app_state.h"
+#include "settings/settings.h"
+#include "styling/window_styling.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+FormSlot<ConfigDialog> Form2;
+
+namespace layout = config_dialog_layout;
+
+namespace {
+constexpr int kProfileCapacity = 125;
+const QString kSettingsFile = QStringLiteral("QBAR.INI");
+const QString kSettingsSection = QStringLiteral("Settings");
+
+QString storedPath(int n)
+{
+    QString value;
+    GetPrivateProfileString(kSettingsSection, QStringLiteral("Option%1").arg(n), QString(), value,
+                            kProfileCapacity, kSettingsFile);
+    return value;
+}
+} // namespace
+
+ConfigDialog::ConfigDialog()
+    : Form(QStringLiteral("Form2"), QString::fromUtf8(layout::kCaption), layout::kClientWidth,
+           layout::kClientHeight, BorderStyle::FixedDouble)
+{
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/app_icon.xpm")));
+    setBackColor(layout::kBackColor);
+    BuildControls(*this, layout::kControls);
+    BuildLines(*this, layout::kLines);
+    // A dialog: closing it is the only title-bar control it needs.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    const auto check = [this](const char* name) { return findChild<SSCheck*>(QString::fromUtf8(name)); };
+    const auto text = [this](const char* name) { return findChild<QLineEdit*>(QString::fromUtf8(name)); };
+    Check3D1 = check("Check3D1");
+    Check3D2 = check("Check3D2");
+    Check3D3 = check("Check3D3");
+    Check3D4 = check("Check3D4");
+    Check3D5 = check("Check3D5");
+    Check3D6 = check("Check3D6");
+    Check3D7 = check("Check3D7");
+    Label5 = findChild<QLabel*>(QStringLiteral("Label5"));
+    Text2 = text("Text2");
+    Text3 = text("Text3");
+    Text4 = text("Text4");
+    PicBtn1 = findChild<MabryPictureButton*>(QStringLiteral("PicBtn1"));
+    PicBtn2 = findChild<MabryPictureButton*>(QStringLiteral("PicBtn2"));
+    m_locationBoxes = {Check3D4, Check3D5, Check3D6, Check3D7};
+
+    // The fields are looked up at click time: the state record outlives every dialog.
+    connect(Check3D1, &QAbstractButton::clicked, this, [this] { onOptionClicked(Check3D1, State().Reload); });
+    connect(Check3D2, &QAbstractButton::clicked, this, [this] { onOptionClicked(Check3D2, State().Minimize); });
+    connect(Check3D3, &QAbstractButton::clicked, this, [this] { onOptionClicked(Check3D3, State().VBINI); });
+    for (int level = 0; level < 4; ++level)
+        connect(m_locationBoxes[level], &QAbstractButton::clicked, this, [this, level] { onLocationClicked(level); });
+    connect(PicBtn1, &QAbstractButton::clicked, this, &ConfigDialog::onCancelClicked);
+    connect(PicBtn2, &QAbstractButton::clicked, this, &ConfigDialog::onOkClicked);
+}
+
+QLineEdit* ConfigDialog::pathBox(int n) const
+{
+    switch (n) {
+    case 1: return Text2;
+    case 2: return Text3;
+    case 3: return Text4;
+    default: return nullptr;
+    }
+}
+
+void ConfigDialog::onLoad()
+{
+    CenterOnScreen(*this);
+    Label5->setText(State().VbPath + QStringLiteral("\\VB.EXE"));
+    SetDialogLook(*this);
+    LoadSettings();
+
+    const AppState& state = State();
+    if (state.Reload == 1)
+        Check3D1->setValue(true);
+    if (state.Minimize == 1)
+        Check3D2->setValue(true);
+    if (state.VBINI == 1)
+        Check3D3->setValue(true);
+    if (state.EXELevel >= 0 && state.EXELevel <= 3)
+        m_locationBoxes[state.EXELevel]->setValue(true);
+
+    for (int n = 1; n <= 3; ++n)
+        pathBox(n)->setText(storedPath(n));
+}
+
+void ConfigDialog::onPaint()
+{
+    for (const QWidget* control : {static_cast<QWidget*>(Label5), static_cast<QWidget*>(Text2),
+                                   static_cast<QWidget*>(Text3), static_cast<QWidget*>(Text4)})
+        DrawPanelFrame(*this, *control, *control, 40, 20);
+}
+
+void ConfigDialog::onUnload()
+{
+    returnToMainWindow();
+}
+
+void ConfigDialog::onOptionClicked(SSCheck* box, int16_t& field)
+{
+    field = box->value() ? 1 : 0;
+}
+
+void ConfigDialog::onLocationClicked(int level)
+{
+    // Clicking the checked box leaves it unchecked and changes nothing else.
+    if (!m_locationBoxes[level]->value())
+        return;
+    State().EXELevel = static_cast<int16_t>(level);
+    for (int other = 0; other < 4; ++other) {
+        if (other != level)
+            m_locationBoxes[other]->setValue(false);
+    }
+}
+
+void ConfigDialog::onOkClicked()
+{
+    SaveSettings();
+    returnToMainWindow();
+}
+
+void ConfigDialog::onCancelClicked()
+{
+    returnToMainWindow();
+}
+
+void ConfigDialog::returnToMainWindow()
+{
+    hide();
+    Form1().show();
+}

@@ -1,0 +1,112 @@
+#include "main_window/main_window.h"
+
+#include "config_dialog/config_dialog.h"
+#include "main_window/project_commands.h"
+#include "working_window/working_window.h"
+
+#include "platform/controls_3d.h"
+#include "platform/form_layout.h"
+#include "platform/picture_button.h"
+#include "platform/program_end.h"
+#include "resources/main_window_layout.h"
+#include "settings/project_list.h"
+#include "settings/settings.h"
+#include "styling/window_styling.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+FormSlot<MainWindow> Form1;
+
+namespace layout = main_window_layout;
+
+MainWindow::MainWindow()
+    : Form(QStringLiteral("Form1"), QString::fromUtf8(layout::kCaption), layout::kClientWidth,
+           layout::kClientHeight, BorderStyle::FixedDouble)
+{
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/app_icon.xpm")));
+    setBackColor(layout::kBackColor);
+    BuildControls(*this, layout::kControls);
+
+    Label1 = findChild<QLabel*>(QStringLiteral("Label1"));
+    Filelist = findChild<QComboBox*>(QStringLiteral("Filelist"));
+    PicBtn1 = findChild<MabryPictureButton*>(QStringLiteral("PicBtn1"));
+    PicBtn2 = findChild<MabryPictureButton*>(QStringLiteral("PicBtn2"));
+    PicBtn3 = findChild<MabryPictureButton*>(QStringLiteral("PicBtn3"));
+    PicBtn4 = findChild<MabryPictureButton*>(QStringLiteral("PicBtn4"));
+    Command3D1 = findChild<SSCommand*>(QStringLiteral("Command3D1"));
+    Command3D2 = findChild<SSCommand*>(QStringLiteral("Command3D2"));
+    m_projectList = std::make_unique<FilelistControl>(*Filelist);
+
+    Timer1.setObjectName(QStringLiteral("Timer1"));
+    Timer1.setInterval(layout::kTimerInterval);
+
+    connect(Command3D1, &QAbstractButton::clicked, this, &MainWindow::onMinClicked);
+    connect(Command3D2, &QAbstractButton::clicked, this, &MainWindow::onExitClicked);
+    connect(PicBtn1, &QAbstractButton::clicked, this, &MainWindow::onConfigureClicked);
+    connect(PicBtn2, &QAbstractButton::clicked, this, &MainWindow::onVBLoadClicked);
+    connect(PicBtn3, &QAbstractButton::clicked, this, &MainWindow::onCompileClicked);
+    connect(PicBtn4, &QAbstractButton::clicked, this, &MainWindow::onAddClicked);
+    connect(&Timer1, &QTimer::timeout, this, &MainWindow::onTimer1Tick);
+}
+
+void MainWindow::onLoad()
+{
+    CenterOnScreen(*this);
+    Register3D(hWnd());
+    SetDialogLook(*this);
+    LoadSettings();
+}
+
+void MainWindow::onPaint()
+{
+    DrawPanelFrame(*this, *Filelist, *Filelist, 40, 20);
+}
+
+void MainWindow::onUnload()
+{
+    Unregister3D(hWnd());
+    Form2.unload();
+    Working.unload();
+}
+
+void MainWindow::onMinClicked()
+{
+    minimize();
+}
+
+void MainWindow::onExitClicked()
+{
+    const HWND handle = hWnd(); // still names this program's instance once the window is gone
+    Form2.unload();
+    Working.unload();
+    Form1.unload();
+    Unregister3D(handle);
+    EndProgram();
+}
+
+void MainWindow::onConfigureClicked()
+{
+    hide();
+    Form2().show();
+}
+
+void MainWindow::onVBLoadClicked()
+{
+    VBLoad();
+}
+
+void MainWindow::onCompileClicked()
+{
+    Compile();
+}
+
+void MainWindow::onAddClicked()
+{
+    AddProject();
+}
+
+void MainWindow::onTimer1Tick()
+{
+    BuildMonitorTick();
+}

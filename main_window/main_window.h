@@ -1,0 +1,53 @@
+#pragma once
+
+#include "main_window/filelist_control.h"
+#include "platform/form.h"
+#include "platform/form_slot.h"
+
+#include <QTimer>
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class MabryPictureButton;
+class SSCommand;
+
+/// The start-up window: the project list, the four picture buttons, Min and Exit.
+class MainWindow final : public Form {
+    Q_OBJECT
+public:
+    MainWindow();
+
+    QLabel* Label1 = nullptr;
+    QComboBox* Filelist = nullptr;
+    MabryPictureButton* PicBtn1 = nullptr; ///< Configure
+    MabryPictureButton* PicBtn2 = nullptr; ///< VB Load
+    MabryPictureButton* PicBtn3 = nullptr; ///< Compile
+    MabryPictureButton* PicBtn4 = nullptr; ///< Add
+    SSCommand* Command3D1 = nullptr;       ///< Min
+    SSCommand* Command3D2 = nullptr;       ///< Exit
+    QTimer Timer1;                         ///< the build monitor
+
+    /// The project list's operations on Filelist.
+    ProjectListControl& projectList() { return *m_projectList; }
+
+protected:
+    void onLoad() override;
+    void onPaint() override;
+    void onUnload() override;
+
+private:
+    void onMinClicked();
+    void onExitClicked();
+    void onConfigureClicked();
+    void onVBLoadClicked();
+    void onCompileClicked();
+    void onAddClicked();
+    void onTimer1Tick();
+
+    std::unique_ptr<FilelistControl> m_projectList;
+};
+
+/// The main window, by the name the other windows use.
+extern FormSlot<MainWindow> Form1;

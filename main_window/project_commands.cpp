@@ -1,0 +1,107 @@
+#include "main_window/project_commands.h"
+
+#include "main_window/main_window.h"
+#include "platform/error_trap.h"
+#include "platform/message_box.h"
+#include "platform/picture_button.h"
+#include "platform/program_start.h"
+#include "settings/app_state.h"
+#include "settings/number_text.h"
+#include "styling/window_styling.h"
+#include "working_window/working_window.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+namespace {
+const QString kStartFailedText = QStringLiteral("Please Close Visual Basic");
+const QString kStartFailedTitle = QStringLiteral("Error");
+
+QString programPath()
+{
+    const AppState& state = State();
+    if (state.EXELevel == 0)
+        return TrimBlanks(state.VbPath) + QStringLiteral("\\VB.EXE");
+    return TrimBlanks(state.VbExePath);
+}
+
+QString projectText()
+{
+    return Form1().Filelist->currentText();
+}
+
+void setPictureButtonsEnabled(bool enabled)
+{
+    MainWindow& form = Form1();
+    for (MabryPictureButton* button : {form.PicBtn1, form.PicBtn2, form.PicBtn3, form.PicBtn4})
+        button->setEnabled(enabled);
+}
+} // namespace
+
+QString OpenCommandLine(const QString& project)
+{
+    return programPath() + u' ' + project;
+}
+
+QString BuildCommandLine(const QString& project)
+{
+    return programPath() + QStringLiteral(" /M ") + project;
+}
+
+void VBLoad()
+{
+    ErrorTrap trap;
+    QString commandLine;
+    trap.run([&] {
+        commandLine = OpenCommandLine(projectText());
+        if (State().EXELevel != 0)
+            MsgBox(commandLine, MB_OK);
+    });
+    trap.run([&] { Shell(commandLine, SW_SHOWNORMAL); });
+    if (trap.errorRemembered()) {
+        MsgBox(kStartFailedText, MB_ICONINFORMATION, kStartFailedTitle);
+        return;
+    }
+    trap.run([] {
+        if (State().Minimize == 1)
+            Form1().minimize();
+    });
+}
+
+void Compile()
+{
+    ErrorTrap trap;
+    trap.run([] {
+        WorkingWindow& working = Working();
+        working.show();
+        working.Refresh();
+        working.Label1->repaint();
+    });
+    QString commandLine;
+    trap.run([&] { commandLine = BuildCommandLine(projectText()); });
+    trap.run([&] { State().BuildInstance = Shell(commandLine, SW_MINIMIZE); });
+    if (trap.errorRemembered()) {
+        trap.run([] { Working().hide(); });
+        MsgBox(kStartFailedText, MB_ICONINFORMATION, kStartFailedTitle);
+        return;
+    }
+    trap.run([] {
+        Form1().Timer1.start();
+        setPictureButtonsEnabled(false);
+    });
+}
+
+void BuildMonitorTick()
+{
+    if (GetModuleUsage(State().BuildInstance) != 0)
+        return;
+    setPictureButtonsEnabled(true);
+    ErrorTrap trap;
+    trap.run([] {
+        if (State().Reload == 1)
+            Shell(OpenCommandLine(projectText()), SW_SHOWNORMAL);
+    });
+    trap.run([] { Form1().Timer1.stop(); });
+    trap.run([] { SetTopmost(Working(), false); });
+    trap.run([] { Working().hide(); });
+}

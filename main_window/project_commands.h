@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+/// The command line that opens a project in Visual Basic: the program, a blank, the project.
+QString OpenCommandLine(const QString& project);
+/// The command line that has Visual Basic build a project: the program, " /M ", the project.
+QString BuildCommandLine(const QString& project);
+
+/// VB Load: starts Visual Basic with the project in Filelist.
+void VBLoad();
+/// Compile: shows Working, starts the build minimized and starts watching it.
+void Compile();
+/// One tick of the build monitor: once the environment has ended, puts everything back.
+void BuildMonitorTick();

@@ -1,0 +1,130 @@
+#include "platform/form.h"
+
+#include "platform/twips.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+
+Form::Form(const QString& name, const QString& caption, int clientWidth, int clientHeight,
+           BorderStyle border)
+    : m_borderStyle(border)
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    const QSize client(TwipsToPixels(clientWidth), TwipsToPixels(clientHeight));
+    if (border == BorderStyle::Sizable)
+        resize(client);
+    else
+        setFixedSize(client);
+    m_handle = RegisterWindow(this);
+}
+
+Form::~Form()
+{
+    ForgetWindow(m_handle);
+}
+
+int Form::Left() const
+{
+    return PixelsToTwips(frameGeometry().x());
+}
+
+void Form::setLeft(int twips)
+{
+    move(TwipsToPixels(twips), pos().y());
+}
+
+int Form::Top() const
+{
+    return PixelsToTwips(frameGeometry().y());
+}
+
+void Form::setTop(int twips)
+{
+    move(pos().x(), TwipsToPixels(twips));
+}
+
+int Form::Width() const
+{
+    return PixelsToTwips(frameGeometry().width());
+}
+
+int Form::Height() const
+{
+    return PixelsToTwips(frameGeometry().height());
+}
+
+void Form::setBackColor(OleColor color)
+{
+    m_backColor = color;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, ToQColor(color));
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
+void Form::drawLine(int x1, int y1, int x2, int y2, OleColor color)
+{
+    if (!m_painter || m_drawStyle == DrawInvisible)
+        return;
+    m_painter->setPen(QPen(ToQColor(color), 0));
+    m_painter->drawLine(TwipsToPixels(x1), TwipsToPixels(y1), TwipsToPixels(x2), TwipsToPixels(y2));
+}
+
+void Form::drawBox(int x1, int y1, int x2, int y2, OleColor color)
+{
+    if (!m_painter)
+        return;
+    const QRect box = QRect(QPoint(TwipsToPixels(x1), TwipsToPixels(y1)),
+                            QPoint(TwipsToPixels(x2), TwipsToPixels(y2)))
+                          .normalized();
+    if (m_fillStyle == FillSolid)
+        m_painter->fillRect(box, ToQColor(m_fillColor));
+    if (m_drawStyle == DrawInvisible)
+        return;
+    // A one-pixel outline on the box's own edge pixels: both "solid" and "inside solid" look the
+    // same at this width.
+    m_painter->setPen(QPen(ToQColor(color), 0));
+    m_painter->setBrush(Qt::NoBrush);
+    m_painter->drawRect(box.adjusted(0, 0, -1, -1));
+}
+
+void Form::addLineControl(int x1, int y1, int x2, int y2, OleColor color)
+{
+    m_lineControls.push_back({x1, y1, x2, y2, color});
+}
+
+void Form::Refresh()
+{
+    repaint();
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        child->repaint();
+}
+
+void Form::minimize()
+{
+    setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+}
+
+void Form::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    m_painter = &painter;
+    onPaint();
+    const int savedStyle = m_drawStyle;
+    m_drawStyle = DrawSolid;
+    for (const LineControl& line : m_lineControls)
+        drawLine(line.x1, line.y1, line.x2, line.y2, line.color);
+    m_drawStyle = savedStyle;
+    m_painter = nullptr;
+}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    // Closing from the title bar unloads the window, which runs its close steps; the slot does
+    // the rest, so Qt's own close is not needed.
+    event->ignore();
+    if (m_unloadRequest)
+        m_unloadRequest();
+}

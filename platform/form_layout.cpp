@@ -1,0 +1,111 @@
+#include "platform/form_layout.h"
+
+#include "platform/controls_3d.h"
+#include "platform/form.h"
+#include "platform/picture_button.h"
+#include "platform/twips.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+void setRole(QWidget* w, QPalette::ColorRole role, OleColor color)
+{
+    if (color == kDefaultColor)
+        return;
+    QPalette p = w->palette();
+    p.setColor(role, ToQColor(color));
+    w->setPalette(p);
+}
+
+QWidget* createControl(const ControlSpec& spec, QWidget* parent)
+{
+    const QString caption = QString::fromUtf8(spec.caption ? spec.caption : "");
+    switch (spec.kind) {
+    case ControlKind::Label: {
+        auto* label = new QLabel(caption, parent);
+        if (spec.look & LookBorder) {
+            label->setFrameStyle(QFrame::Box | QFrame::Plain);
+            label->setLineWidth(1);
+        }
+        label->setAlignment(spec.look & LookCentred ? Qt::AlignHCenter | Qt::AlignTop
+                                                    : Qt::AlignLeft | Qt::AlignTop);
+        if (spec.backColor != kDefaultColor)
+            label->setAutoFillBackground(true);
+        setRole(label, QPalette::Window, spec.backColor);
+        setRole(label, QPalette::WindowText, spec.foreColor);
+        return label;
+    }
+    case ControlKind::TextBox: {
+        auto* box = new QLineEdit(caption, parent);
+        setRole(box, QPalette::Base, spec.backColor);
+        return box;
+    }
+    case ControlKind::ComboBox: {
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert); // typing never adds an entry
+        combo->setEditText(caption);
+        setRole(combo, QPalette::Base, spec.backColor);
+        setRole(combo, QPalette::Button, spec.backColor);
+        return combo;
+    }
+    case ControlKind::CommandButton3D: {
+        auto* button = new SSCommand(parent);
+        button->setText(caption);
+        if (spec.foreColor != kDefaultColor)
+            button->setForeColor(spec.foreColor);
+        return button;
+    }
+    case ControlKind::CheckBox3D: {
+        auto* check = new SSCheck(parent);
+        check->setText(caption);
+        return check;
+    }
+    case ControlKind::PictureButton: {
+        auto* button = new MabryPictureButton(parent);
+        button->setText(caption);
+        if (spec.picture)
+            button->setPicture(QPixmap(QString::fromUtf8(spec.picture)));
+        button->setToolTip(caption.trimmed());
+        return button;
+    }
+    }
+    return nullptr;
+}
+} // namespace
+
+void BuildControls(Form& form, std::span<const ControlSpec> layout)
+{
+    std::vector<std::pair<int, QWidget*>> focusOrder;
+    for (const ControlSpec& spec : layout) {
+        QWidget* w = createControl(spec, &form);
+        w->setObjectName(QString::fromUtf8(spec.name));
+        const char* accessible = spec.accessibleName ? spec.accessibleName : spec.caption;
+        w->setAccessibleName(QString::fromUtf8(accessible ? accessible : "").trimmed());
+        w->setGeometry(TwipsToPixels(spec.left), TwipsToPixels(spec.top),
+                       TwipsToPixels(spec.width), TwipsToPixels(spec.height));
+        if (spec.fontName) {
+            QFont font(QString::fromUtf8(spec.fontName), spec.fontPoints);
+            w->setFont(font);
+        }
+        if (spec.tabIndex < 0)
+            w->setFocusPolicy(Qt::NoFocus);
+        else
+            focusOrder.emplace_back(spec.tabIndex, w);
+    }
+    std::sort(focusOrder.begin(), focusOrder.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 1; i < focusOrder.size(); ++i)
+        QWidget::setTabOrder(focusOrder[i - 1].second, focusOrder[i].second);
+}
+
+void BuildLines(Form& form, std::span<const LineSpec> lines)
+{
+    for (const LineSpec& line : lines)
+        form.addLineControl(line.x1, line.y1, line.x2, line.y2, line.color);
+}

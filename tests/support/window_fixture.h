@@ -1,0 +1,66 @@
+#pragma once
+
+#include "config_dialog/config_dialog.h"
+#include "main_window/main_window.h"
+#include "main_window/window_links.h"
+#include "platform/ctl3d.h"
+#include "platform/input_box.h"
+#include "platform/message_box.h"
+#include "platform/program_end.h"
+#include "settings/app_state.h"
+#include "support/profile_sandbox.h"
+#include "working_window/working_window.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QStringList>
+
+#include <memory>
+
+/// A message box the program showed.
+struct ShownMessage {
+    QString text;
+    int type;
+    QString title;
+};
+
+/// Fresh program state for a window test: own settings folder, no windows loaded, zero state,
+/// message boxes, input boxes, the 3D library and the program's end all observed instead of real.
+class WindowFixture {
+public:
+    WindowFixture()
+    {
+        State() = AppState{};
+        LinkSettingsToWindows();
+        SetMessageBoxResponder([this](const QString& text, int type, const QString& title) {
+            messages.push_back({text, type, title});
+        });
+        SetInputBoxResponder([this](const QString& prompt, const QString& title, const QString& first) {
+            inputPrompts.push_back(prompt + u'|' + title + u'|' + first);
+            return inputAnswer;
+        });
+        SetCtl3dObserver([this](const char* call, unsigned) { ctl3dCalls.push_back(QString::fromUtf8(call)); });
+        SetEndProgramHandler([this] { ++programEnds; });
+    }
+    ~WindowFixture()
+    {
+        Form2.unload();
+        Working.unload();
+        Form1.unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetMessageBoxResponder({});
+        SetInputBoxResponder({});
+        SetCtl3dObserver({});
+        SetEndProgramHandler({});
+        State() = AppState{};
+    }
+    WindowFixture(const WindowFixture&) = delete;
+    WindowFixture& operator=(const WindowFixture&) = delete;
+
+    ProfileSandbox profiles;
+    std::vector<ShownMessage> messages;
+    QStringList inputPrompts;
+    QString inputAnswer;
+    QStringList ctl3dCalls;
+    int programEnds = 0;
+};

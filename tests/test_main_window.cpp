@@ -1,0 +1,220 @@
+#include "platform/controls_3d.h"
+#include "platform/picture_button.h"
+#include "settings/settings_links.h"
+#include "styling/window_styling.h"
+#include "support/window_fixture.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+
+class TestMainWindow final : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void controlsStandWhereTheLayoutPutsThem_data();
+    void controlsStandWhereTheLayoutPutsThem();
+    void windowHasItsCaptionSizeAndFocusOrder();
+    void startUpCentresRegistersStylesThenLoads();
+    void startUpFillsTheListWithItsCurrentText();
+    void paintDrawsThePanelFrameAroundFilelist();
+    void minMinimizes();
+    void closingRunsTheCloseSteps();
+    void exitUnregistersTwiceAndEnds();
+    void addStoresTheAnswerAndRebuildsTheList();
+    void configureHidesTheMainWindowAndShowsTheDialog();
+};
+
+void TestMainWindow::initTestCase()
+{
+    QCOMPARE(QGuiApplication::primaryScreen()->logicalDotsPerInchX(), 96.0);
+}
+
+void TestMainWindow::controlsStandWhereTheLayoutPutsThem_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("twips");
+    QTest::newRow("Exit") << "Command3D2" << "Exit" << QRect(4860, 1380, 765, 405);
+    QTest::newRow("Min") << "Command3D1" << "Min" << QRect(4860, 870, 765, 405);
+    QTest::newRow("Add") << "PicBtn4" << "Add" << QRect(3660, 870, 1056, 915);
+    QTest::newRow("Compile") << "PicBtn3" << "Compile" << QRect(2490, 870, 1056, 915);
+    QTest::newRow("VB Load") << "PicBtn2" << "VB Load" << QRect(1320, 870, 1056, 915);
+    QTest::newRow("Configure") << "PicBtn1" << "Configure" << QRect(150, 870, 1050, 915);
+    QTest::newRow("Filelist") << "Filelist" << "Project Makefile" << QRect(240, 360, 5295, 300);
+    QTest::newRow("Label1") << "Label1" << "Project Makefile" << QRect(144, 36, 3540, 228);
+}
+
+void TestMainWindow::controlsStandWhereTheLayoutPutsThem()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QRect, twips);
+    WindowFixture fixture;
+    const QWidget* control = Form1().findChild<QWidget*>(name);
+    QVERIFY(control);
+    // 15 twips to the pixel at 96 DPI, rounded to the nearest pixel.
+    const auto px = [](int t) { return qRound(t / 15.0); };
+    QCOMPARE(control->geometry(), QRect(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height())));
+    QCOMPARE(control->accessibleName(), caption);
+}
+
+void TestMainWindow::windowHasItsCaptionSizeAndFocusOrder()
+{
+    WindowFixture fixture;
+    MainWindow& form = Form1();
+    QCOMPARE(form.windowTitle(), QStringLiteral("Visual Basic Quillbar"));
+    QCOMPARE(form.size(), QSize(382, 129));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    QCOMPARE(form.PicBtn1->text(), QStringLiteral("Configure"));
+    QCOMPARE(form.PicBtn1->toolTip(), QStringLiteral("Configure"));
+    QCOMPARE(form.PicBtn1->picture().size(), QSize(32, 32));
+    QCOMPARE(form.Command3D2->palette().color(QPalette::ButtonText), QColor(0, 0, 64));
+    QVERIFY(!form.Timer1.isActive());
+    QCOMPARE(form.Timer1.interval(), 500);
+
+    const QList<QWidget*> expected{form.Filelist, form.PicBtn1, form.PicBtn2, form.PicBtn3,
+                                   form.PicBtn4, form.Command3D1, form.Command3D2};
+    QList<QWidget*> chain;
+    QWidget* w = form.Filelist;
+    for (int step = 0; step < 100 && chain.size() < expected.size(); ++step, w = w->nextInFocusChain()) {
+        if (expected.contains(w) && !chain.contains(w))
+            chain << w;
+    }
+    QCOMPARE(chain, expected);
+    QCOMPARE(form.Label1->focusPolicy(), Qt::NoFocus);
+}
+
+void TestMainWindow::startUpCentresRegistersStylesThenLoads()
+{
+    WindowFixture fixture;
+    QStringList steps;
+    QPoint placeAtRegistration;
+    SetCtl3dObserver([&](const char* call, unsigned) {
+        steps << QString::fromUtf8(call);
+        if (MainWindow* form = Form1.ifLoaded(); form && steps.size() == 1)
+            placeAtRegistration = QPoint(form->Left(), form->Top());
+    });
+    SetSettingsLinks({[&]() -> ProjectListControl& {
+                          if (!steps.contains(QStringLiteral("list")))
+                              steps << QStringLiteral("list");
+                          return Form1().projectList();
+                      },
+                      {}});
+    MainWindow& form = Form1();
+    QCOMPARE(steps, (QStringList{"Ctl3dRegister", "Ctl3dAutoSubclass", "Ctl3dSubclassDlgEx", "list"}));
+    const QPoint centred(CenteredOffset(ScreenWidth(), form.Width()), CenteredOffset(ScreenHeight(), form.Height()));
+    QCOMPARE(placeAtRegistration, centred);
+    QCOMPARE(State().Ctl3dRegistered, int16_t(1));
+    QCOMPARE(form.backColor(), kSystemButtonFace);
+}
+
+void TestMainWindow::startUpFillsTheListWithItsCurrentText()
+{
+    WindowFixture fixture;
+    fixture.profiles.write("QBAR.INI", "[Settings]\r\nCount=2\r\nMAK1=C:\\A\\ONE.MAK\r\nMAK2=C:\\B\\TWO.MAK\r\n");
+    MainWindow& form = Form1();
+    QCOMPARE(form.Filelist->count(), 2);
+    QCOMPARE(form.Filelist->itemText(1), QStringLiteral("C:\\B\\TWO.MAK"));
+    QCOMPARE(form.Filelist->currentText(), QStringLiteral("C:\\A\\ONE.MAK"));
+}
+
+void TestMainWindow::paintDrawsThePanelFrameAroundFilelist()
+{
+    WindowFixture fixture;
+    MainWindow& form = Form1();
+    const QImage image = form.grab().toImage();
+    // Filelist covers pixels 16..368 by 24..43. With margin 40 and inset 20 twips the black
+    // outline lies 55 twips out, the raised outer edge 40 and the sunken inner edge 20.
+    const QColor black(0, 0, 0), white(255, 255, 255), dark(128, 128, 128), plate(192, 192, 192);
+    struct Probe {
+        int x, y;
+        QColor color;
+    };
+    const Probe probes[] = {
+        {12, 30, black}, {13, 30, white}, {14, 30, plate}, {15, 30, dark},     // left
+        {100, 20, black}, {100, 21, white}, {100, 22, plate}, {100, 23, dark}, // top
+        {370, 30, white}, {371, 30, plate}, {372, 30, dark}, {373, 30, black}, // right
+        {100, 45, white}, {100, 46, plate}, {100, 47, dark}, {100, 48, black}, // bottom
+    };
+    for (const Probe& p : probes)
+        QVERIFY2(image.pixelColor(p.x, p.y) == p.color,
+                 qPrintable(QStringLiteral("pixel %1,%2 is %3").arg(p.x).arg(p.y).arg(image.pixelColor(p.x, p.y).name())));
+    QCOMPARE(form.drawStyle(), int(DrawInsideSolid));
+    QCOMPARE(form.fillStyle(), int(FillSolid));
+    QCOMPARE(form.fillColor(), RGB(192, 192, 192));
+}
+
+void TestMainWindow::minMinimizes()
+{
+    WindowFixture fixture;
+    MainWindow& form = Form1();
+    form.show();
+    QTest::mouseClick(form.Command3D1, Qt::LeftButton);
+    QVERIFY(form.windowState() & Qt::WindowMinimized);
+}
+
+void TestMainWindow::closingRunsTheCloseSteps()
+{
+    WindowFixture fixture;
+    Form1().show();
+    Form2();
+    Working();
+    fixture.ctl3dCalls.clear();
+    Form1().close();
+    QVERIFY(!Form1.isLoaded());
+    QVERIFY(!Form2.isLoaded());
+    QVERIFY(!Working.isLoaded());
+    QCOMPARE(fixture.ctl3dCalls, QStringList{"Ctl3dUnregister"});
+    QCOMPARE(fixture.programEnds, 0);
+}
+
+void TestMainWindow::exitUnregistersTwiceAndEnds()
+{
+    WindowFixture fixture;
+    MainWindow& form = Form1();
+    form.show();
+    Form2();
+    fixture.ctl3dCalls.clear();
+    QTest::mouseClick(form.Command3D2, Qt::LeftButton);
+    QVERIFY(!Form1.isLoaded());
+    QVERIFY(!Form2.isLoaded());
+    QCOMPARE(fixture.ctl3dCalls, (QStringList{"Ctl3dUnregister", "Ctl3dUnregister"}));
+    QCOMPARE(fixture.programEnds, 1);
+}
+
+void TestMainWindow::addStoresTheAnswerAndRebuildsTheList()
+{
+    WindowFixture fixture;
+    fixture.profiles.write("VB.INI", "[Visual Basic]\r\nvbpath=C:\\VB\r\n");
+    MainWindow& form = Form1();
+    fixture.inputAnswer = QStringLiteral("  D:\\WORK\\TOOL.MAK  ");
+    QTest::mouseClick(form.PicBtn4, Qt::LeftButton);
+    QCOMPARE(fixture.inputPrompts,
+             QStringList{"Enter the name of the .MAK file for the project|Enter Project Name|C:\\VB\\"});
+    QCOMPARE(form.Filelist->count(), 1);
+    QCOMPARE(form.Filelist->itemText(0), QStringLiteral("D:\\WORK\\TOOL.MAK"));
+    const QByteArray file = fixture.profiles.read("QBAR.INI");
+    QVERIFY(file.contains("Count=1"));
+    QVERIFY(file.contains("MAK1=D:\\WORK\\TOOL.MAK"));
+}
+
+void TestMainWindow::configureHidesTheMainWindowAndShowsTheDialog()
+{
+    WindowFixture fixture;
+    MainWindow& form = Form1();
+    form.show();
+    const QPoint place = form.pos();
+    QTest::mouseClick(form.PicBtn1, Qt::LeftButton);
+    QVERIFY(form.isHidden());
+    QVERIFY(!(form.windowState() & Qt::WindowMinimized));
+    QVERIFY(Form2.isLoaded() && Form2().isVisible());
+    QTest::mouseClick(Form2().PicBtn1, Qt::LeftButton); // Cancel
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.pos(), place);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
