@@ -1,0 +1,57 @@
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPixmap>
+#include <QTest>
+
+namespace {
+
+/// The sixteen colours of the VGA palette, the only ones the pictures may use.
+const QList<QRgb> kPalette = {
+    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+    0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
+};
+
+} // namespace
+
+class TestPictures final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void picture_data();
+    void picture();
+};
+
+void TestPictures::picture_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const char* name : {"app_icon", "configure", "vb_load", "compile", "add", "cancel", "ok"})
+        QTest::newRow(name) << QStringLiteral(":/pictures/%1.xpm").arg(QLatin1String(name));
+}
+
+void TestPictures::picture()
+{
+    QFETCH(QString, path);
+    const QPixmap pixmap(path);
+    QVERIFY2(!pixmap.isNull(), qPrintable(path));
+    QCOMPARE(pixmap.size(), QSize(32, 32));
+
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    int transparent = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) == 0) {
+                ++transparent;
+                continue;
+            }
+            QCOMPARE(qAlpha(pixel), 255);
+            QVERIFY2(kPalette.contains(pixel & 0xFFFFFF),
+                     qPrintable(QStringLiteral("(%1, %2) is %3").arg(x).arg(y).arg(QColor(pixel).name())));
+        }
+    }
+    QVERIFY2(transparent > 0, "no transparent background");
+}
+
+QTEST_MAIN(TestPictures)
+#include "test_pictures.moc"
