@@ -4,6 +4,7 @@
 #include "platform/error_trap.h"
 #include "platform/message_box.h"
 #include "platform/picture_button.h"
+#include "platform/module_usage.h"
 #include "platform/program_start.h"
 #include "settings/app_state.h"
 #include "settings/number_text.h"

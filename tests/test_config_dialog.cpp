@@ -1,0 +1,282 @@
+#include "platform/controls_3d.h"
+#include "platform/picture_button.h"
+#include "settings/settings.h"
+#include "support/window_fixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+class TestConfigDialog final : public QObject {
+    Q_OBJECT
+private slots:
+    void layoutHasItsControlsAndFocusOrder();
+    void loadWithoutAnyKeysChecksDefaultAndEmptiesThePaths();
+    void loadChecksTheStoredOptionsAndLocation_data();
+    void loadChecksTheStoredOptionsAndLocation();
+    void optionBoxesStoreOneOrZeroAtOnce();
+    void choosingALocationUnchecksTheOthers();
+    void clickingTheCheckedLocationKeepsTheLevel();
+    void okSavesEverythingAndReturns();
+    void cancelKeepsTheStateAndWritesNothing();
+    void editedPathsSurviveCancelAndReachTheNextSave();
+    void aLongPathIsWrittenWholeAndReadBackCut();
+    void pathsReadBeforeTheDialogWasShownComeFromTheFile();
+    void label5ShowsTheVbPathOfBeforeTheLoad();
+    void addStoresAnEditedUnsavedPathToo();
+    void closingShowsTheMainWindowAndDiscardsTheDialog();
+    void paintDrawsFourFramesAndTheSeparators();
+};
+
+void TestConfigDialog::layoutHasItsControlsAndFocusOrder()
+{
+    WindowFixture fixture;
+    ConfigDialog& dialog = Form2();
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Configuration"));
+    QCOMPARE(dialog.size(), QSize(414, 294));
+    QCOMPARE(dialog.Check3D1->text(), QStringLiteral("Load Application After Compile"));
+    QCOMPARE(dialog.Check3D2->text(), QStringLiteral("Minimize On Load"));
+    QCOMPARE(dialog.Check3D3->text(), QStringLiteral("Load VB.INI Files"));
+    QCOMPARE(dialog.Check3D4->text(), QString());
+    QCOMPARE(dialog.PicBtn2->text(), QStringLiteral(" OK"));
+    QCOMPARE(dialog.PicBtn1->text(), QStringLiteral("Cancel"));
+    QCOMPARE(dialog.Text2->geometry(), QRect(42, 120, 281, 21));
+    QCOMPARE(dialog.Label5->geometry(), QRect(42, 88, 281, 21));
+    QCOMPARE(dialog.Label5->palette().color(QPalette::Window), QColor(Qt::white));
+
+    const QList<QWidget*> expected{dialog.Check3D1, dialog.Check3D2, dialog.Check3D3, dialog.Check3D4,
+                                   dialog.Check3D5, dialog.Text2,    dialog.Check3D6, dialog.Text3,
+                                   dialog.Check3D7, dialog.Text4,    dialog.PicBtn1,  dialog.PicBtn2};
+    QList<QWidget*> chain;
+    QWidget* w = dialog.Check3D1;
+    for (int step = 0; step < 100 && chain.size() < expected.size(); ++step, w = w->nextInFocusChain()) {
+        if (expected.contains(w) && !chain.contains(w))
+            chain << w;
+    }
+    QCOMPARE(chain, expected);
+}
+
+void TestConfigDialog::loadWithoutAnyKeysChecksDefaultAndEmptiesThePaths()
+{
+    WindowFixture fixture;
+    ConfigDialog& dialog = Form2();
+    for (SSCheck* box : {dialog.Check3D1, dialog.Check3D2, dialog.Check3D3, dialog.Check3D5,
+                         dialog.Check3D6, dialog.Check3D7})
+        QVERIFY(!box->value());
+    QVERIFY(dialog.Check3D4->value());
+    QCOMPARE(dialog.Text2->text(), QString());
+    QCOMPARE(dialog.Text3->text(), QString());
+    QCOMPARE(dialog.Text4->text(), QString());
+    QCOMPARE(dialog.Label5->text(), QStringLiteral("\\VB.EXE"));
+}
+
+void TestConfigDialog::loadChecksTheStoredOptionsAndLocation_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QList<bool>>("checked"); // Check3D1..Check3D7
+    QTest::newRow("all options, option 2")
+        << QByteArray("Reload=1\nMinimize=1\nVBINI=1\nEXELevel=2\n")
+        << QList<bool>{true, true, true, false, false, true, false};
+    QTest::newRow("flags other than 1 stay unchecked")
+        << QByteArray("Reload=2\nMinimize=-1\nVBINI=0\nEXELevel=3\n")
+        << QList<bool>{false, false, false, false, false, false, true};
+    QTest::newRow("level out of range checks no location")
+        << QByteArray("EXELevel=7\n") << QList<bool>{false, false, false, false, false, false, false};
+}
+
+void TestConfigDialog::loadChecksTheStoredOptionsAndLocation()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QList<bool>, checked);
+    WindowFixture fixture;
+    fixture.profiles.write("QBAR.INI", "[Settings]\n" + settings);
+    ConfigDialog& dialog = Form2();
+    const QList<SSCheck*> boxes{dialog.Check3D1, dialog.Check3D2, dialog.Check3D3, dialog.Check3D4,
+                                dialog.Check3D5, dialog.Check3D6, dialog.Check3D7};
+    QList<bool> actual;
+    for (SSCheck* box : boxes)
+        actual << box->value();
+    QCOMPARE(actual, checked);
+}
+
+void TestConfigDialog::optionBoxesStoreOneOrZeroAtOnce()
+{
+    WindowFixture fixture;
+    ConfigDialog& dialog = Form2();
+    QTest::mouseClick(dialog.Check3D1, Qt::LeftButton);
+    QTest::mouseClick(dialog.Check3D2, Qt::LeftButton);
+    QTest::mouseClick(dialog.Check3D3, Qt::LeftButton);
+    QCOMPARE(State().Reload, int16_t(1));
+    QCOMPARE(State().Minimize, int16_t(1));
+    QCOMPARE(State().VBINI, int16_t(1));
+    QTest::mouseClick(dialog.Check3D2, Qt::LeftButton);
+    QCOMPARE(State().Minimize, int16_t(0));
+    QVERIFY(fixture.profiles.read("QBAR.INI").isEmpty());
+}
+
+void TestConfigDialog::choosingALocationUnchecksTheOthers()
+{
+    WindowFixture fixture;
+    ConfigDialog& dialog = Form2();
+    QTest::mouseClick(dialog.Check3D6, Qt::LeftButton);
+    QCOMPARE(State().EXELevel, int16_t(2));
+    QVERIFY(dialog.Check3D6->value());
+    QVERIFY(!dialog.Check3D4->value() && !dialog.Check3D5->value() && !dialog.Check3D7->value());
+    QTest::mouseClick(dialog.Check3D7, Qt::LeftButton);
+    QCOMPARE(State().EXELevel, int16_t(3));
+    QVERIFY(!dialog.Check3D6->value());
+}
+
+void TestConfigDialog::clickingTheCheckedLocationKeepsTheLevel()
+{
+    WindowFixture fixture;
+    fixture.profiles.write("QBAR.INI", "[Settings]\nEXELevel=1\n");
+    ConfigDialog& dialog = Form2();
+    QTest::mouseClick(dialog.Check3D5, Qt::LeftButton);
+    QCOMPARE(State().EXELevel, int16_t(1));
+    QVERIFY(!dialog.Check3D4->value() && !dialog.Check3D5->value() && !dialog.Check3D6->value() &&
+            !dialog.Check3D7->value());
+    QTest::mouseClick(dialog.PicBtn2, Qt::LeftButton); // OK saves the old level
+    QVERIFY(fixture.profiles.read("QBAR.INI").contains("EXELevel=1"));
+    Form2.unload();
+    QVERIFY(Form2().Check3D5->value());
+}
+
+void TestConfigDialog::okSavesEverythingAndReturns()
+{
+    WindowFixture fixture;
+    Form1().show();
+    QTest::mouseClick(Form1().PicBtn1, Qt::LeftButton);
+    ConfigDialog& dialog = Form2();
+    QTest::mouseClick(dialog.Check3D2, Qt::LeftButton);
+    QTest::mouseClick(dialog.Check3D6, Qt::LeftButton);
+    dialog.Text3->setText(QStringLiteral("   /opt/vb/vb.sh  "));
+    QTest::mouseClick(dialog.PicBtn2, Qt::LeftButton);
+    const QByteArray file = fixture.profiles.read("QBAR.INI");
+    QVERIFY(file.contains("Minimize=1"));
+    QVERIFY(file.contains("EXELevel=2"));
+    QVERIFY(file.contains("Option2=/opt/vb/vb.sh\r\n"));
+    QCOMPARE(State().VbExePath, QStringLiteral("/opt/vb/vb.sh"));
+    QVERIFY(dialog.isHidden());
+    QVERIFY(Form1().isVisible());
+}
+
+void TestConfigDialog::cancelKeepsTheStateAndWritesNothing()
+{
+    WindowFixture fixture;
+    fixture.profiles.write("QBAR.INI", "[Settings]\r\nEXELevel=1\r\nOption1=/usr/bin/one\r\n");
+    const QByteArray before = fixture.profiles.read("QBAR.INI");
+    ConfigDialog& dialog = Form2();
+    QTest::mouseClick(dialog.Check3D1, Qt::LeftButton);
+    QTest::mouseClick(dialog.Check3D7, Qt::LeftButton);
+    QTest::mouseClick(dialog.PicBtn1, Qt::LeftButton);
+    QCOMPARE(fixture.profiles.read("QBAR.INI"), before);
+    QCOMPARE(State().Reload, int16_t(1));
+    QCOMPARE(State().EXELevel, int16_t(3));
+    // The level shown changed, the path did not follow yet.
+    QCOMPARE(State().VbExePath, QStringLiteral("/usr/bin/one"));
+    SaveSettings();
+    const QByteArray after = fixture.profiles.read("QBAR.INI");
+    QVERIFY(after.contains("Reload=1"));
+    QVERIFY(after.contains("EXELevel=3"));
+}
+
+void TestConfigDialog::editedPathsSurviveCancelAndReachTheNextSave()
+{
+    WindowFixture fixture;
+    ConfigDialog& dialog = Form2();
+    dialog.show();
+    dialog.Text4->setText(QStringLiteral("/usr/local/bin/vb3"));
+    QTest::mouseClick(dialog.PicBtn1, Qt::LeftButton);
+    dialog.show();
+    QCOMPARE(Form2().Text4->text(), QStringLiteral("/usr/local/bin/vb3"));
+    SaveSettings();
+    QVERIFY(fixture.profiles.read("QBAR.INI").contains("Option3=/usr/local/bin/vb3"));
+}
+
+void TestConfigDialog::aLongPathIsWrittenWholeAndReadBackCut()
+{
+    WindowFixture fixture;
+    const QString longPath = QStringLiteral("/") + QString(150, u'p');
+    Form2().Text2->setText(longPath);
+    QTest::mouseClick(Form2().PicBtn2, Qt::LeftButton);
+    QVERIFY(fixture.profiles.read("QBAR.INI").contains(("Option1=" + longPath).toUtf8()));
+    Form2.unload();
+    QCOMPARE(Form2().Text2->text(), longPath.left(124));
+}
+
+void TestConfigDialog::pathsReadBeforeTheDialogWasShownComeFromTheFile()
+{
+    WindowFixture fixture;
+    fixture.profiles.write("QBAR.INI", "[Settings]\r\nOption1=  /a/vb  \r\nOption3=/c/vb\r\n");
+    Form1();
+    QVERIFY(!Form2.isLoaded());
+    SaveSettings();
+    QVERIFY(Form2.isLoaded());
+    QVERIFY(Form2().isHidden());
+    const QByteArray file = fixture.profiles.read("QBAR.INI");
+    QVERIFY(file.contains("Option1=/a/vb\r\n"));
+    QVERIFY(file.contains("Option2=\r\n"));
+    QVERIFY(file.contains("Option3=/c/vb\r\n"));
+    QVERIFY(!file.contains("VB.EXE"));
+}
+
+void TestConfigDialog::label5ShowsTheVbPathOfBeforeTheLoad()
+{
+    WindowFixture fixture;
+    fixture.profiles.write("VB.INI", "[Visual Basic]\r\nvbpath=C:\\OLD\r\n");
+    Form1(); // loads the state: VbPath C:\OLD
+    fixture.profiles.write("VB.INI", "[Visual Basic]\r\nvbpath=C:\\NEW\r\n");
+    ConfigDialog& dialog = Form2();
+    QCOMPARE(dialog.Label5->text(), QStringLiteral("C:\\OLD\\VB.EXE"));
+    QCOMPARE(State().VbPath, QStringLiteral("C:\\NEW"));
+    dialog.hide();
+    LoadSettings();
+    dialog.show();
+    QCOMPARE(dialog.Label5->text(), QStringLiteral("C:\\OLD\\VB.EXE"));
+}
+
+void TestConfigDialog::addStoresAnEditedUnsavedPathToo()
+{
+    WindowFixture fixture;
+    MainWindow& form = Form1();
+    Form2().Text2->setText(QStringLiteral("/edited/but/unsaved"));
+    fixture.inputAnswer = QStringLiteral("/work/app.mak");
+    QTest::mouseClick(form.PicBtn4, Qt::LeftButton);
+    const QByteArray file = fixture.profiles.read("QBAR.INI");
+    QVERIFY(file.contains("Option1=/edited/but/unsaved"));
+    QVERIFY(file.contains("MAK1=/work/app.mak"));
+}
+
+void TestConfigDialog::closingShowsTheMainWindowAndDiscardsTheDialog()
+{
+    WindowFixture fixture;
+    Form1().show();
+    QTest::mouseClick(Form1().PicBtn1, Qt::LeftButton);
+    Form2().Text2->setText(QStringLiteral("typed"));
+    Form2().close();
+    QVERIFY(!Form2.isLoaded());
+    QVERIFY(Form1().isVisible());
+    QCOMPARE(Form2().Text2->text(), QString()); // a fresh load
+}
+
+void TestConfigDialog::paintDrawsFourFramesAndTheSeparators()
+{
+    WindowFixture fixture;
+    const QImage image = Form2().grab().toImage();
+    // Text2 is 42..322 by 120..140: its frame's black outline is 55 twips out, left at 38.
+    QCOMPARE(image.pixelColor(38, 130), QColor(Qt::black));
+    QCOMPARE(image.pixelColor(39, 130), QColor(Qt::white));
+    // Each of the four boxes has its own frame: Label5's bottom outline sits above Text2's top.
+    QCOMPARE(image.pixelColor(200, 113), QColor(Qt::black));
+    QCOMPARE(image.pixelColor(200, 116), QColor(Qt::black));
+    // Separators: white at 1140 twips (76 px), dark grey at 1170 (78 px), across the whole width.
+    QCOMPARE(image.pixelColor(0, 76), QColor(Qt::white));
+    QCOMPARE(image.pixelColor(413, 78), QColor(128, 128, 128));
+    QCOMPARE(image.pixelColor(0, 220), QColor(Qt::white));
+    QCOMPARE(image.pixelColor(413, 222), QColor(128, 128, 128));
+}
+
+QTEST_MAIN(TestConfigDialog)
+#include "test_config_dialog.moc"
