@@ -1,0 +1,159 @@
+#include "platform/ctl3d.h"
+#include "platform/form.h"
+#include "platform/twips.h"
+#include "settings/app_state.h"
+#include "styling/window_styling.h"
+
+#include <QLabel>
+#include <QTest>
+
+namespace {
+/// A bare window for the styling operations, with one control to frame.
+class PlainForm final : public Form {
+public:
+    explicit PlainForm(BorderStyle border, int width = 3000, int height = 1500)
+        : Form(QStringLiteral("Plain"), QStringLiteral("Plain"), width, height, border)
+    {
+        label = new QLabel(this);
+        label->setGeometry(30, 30, 60, 20); // 450, 450, 900, 300 twips
+    }
+    QLabel* label;
+    int framesDrawn = 0;
+
+protected:
+    void onPaint() override
+    {
+        DrawPanelFrame(*this, *label, *label, 40, 20);
+        ++framesDrawn;
+    }
+};
+} // namespace
+
+class TestWindowStyling final : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { State() = AppState{}; }
+    void cleanup() { SetCtl3dObserver({}); }
+    void centringTruncatesTowardZero_data();
+    void centringTruncatesTowardZero();
+    void centringPlacesTheOuterFrameInTheMiddle();
+    void dialogLookActsOnlyOnFixedDoubleBorders_data();
+    void dialogLookActsOnlyOnFixedDoubleBorders();
+    void unregisterBeforeRegisterDoesNothing();
+    void registerSetsTheFlagFirstAndUnregisterKeepsIt();
+    void panelFrameIsRedrawnOnEveryPaint();
+    void topmostBandIsEnteredAndLeftInPlace();
+};
+
+void TestWindowStyling::centringTruncatesTowardZero_data()
+{
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<int>("window");
+    QTest::addColumn<int>("offset");
+    QTest::newRow("one twip wider than the screen") << 1000 << 1001 << 0;
+    QTest::newRow("three twips wider") << 1000 << 1003 << -1;
+    QTest::newRow("odd difference loses the half") << 1005 << 1000 << 2;
+    QTest::newRow("even difference") << 12000 << 5730 << 3135;
+}
+
+void TestWindowStyling::centringTruncatesTowardZero()
+{
+    QFETCH(int, screen);
+    QFETCH(int, window);
+    QFETCH(int, offset);
+    QCOMPARE(CenteredOffset(screen, window), offset);
+}
+
+void TestWindowStyling::centringPlacesTheOuterFrameInTheMiddle()
+{
+    PlainForm form(BorderStyle::FixedDouble);
+    CenterOnScreen(form);
+    QCOMPARE(form.Left(), (ScreenWidth() - form.Width()) / 2);
+    QCOMPARE(form.Top(), (ScreenHeight() - form.Height()) / 2);
+    // Wider than the screen: the left edge goes off the screen by about half the overhang.
+    PlainForm wide(BorderStyle::FixedDouble, ScreenWidth() + 600, 1500);
+    CenterOnScreen(wide);
+    QCOMPARE(wide.Left(), -300);
+}
+
+void TestWindowStyling::dialogLookActsOnlyOnFixedDoubleBorders_data()
+{
+    QTest::addColumn<int>("border");
+    QTest::addColumn<bool>("styled");
+    QTest::newRow("fixed double") << int(BorderStyle::FixedDouble) << true;
+    QTest::newRow("fixed single") << int(BorderStyle::FixedSingle) << false;
+    QTest::newRow("sizable") << int(BorderStyle::Sizable) << false;
+}
+
+void TestWindowStyling::dialogLookActsOnlyOnFixedDoubleBorders()
+{
+    QFETCH(int, border);
+    QFETCH(bool, styled);
+    PlainForm form(static_cast<BorderStyle>(border));
+    QStringList calls;
+    SetCtl3dObserver([&](const char* call, unsigned) { calls << QString::fromUtf8(call); });
+    SetDialogLook(form);
+    QCOMPARE(form.backColor() == kSystemButtonFace, styled);
+    QCOMPARE((GetWindowLong(form.hWnd(), GWL_STYLE) & DS_MODALFRAME) != 0, styled);
+    QCOMPARE(calls.contains(QStringLiteral("Ctl3dSubclassDlgEx")), styled);
+}
+
+void TestWindowStyling::unregisterBeforeRegisterDoesNothing()
+{
+    PlainForm form(BorderStyle::FixedDouble);
+    QStringList calls;
+    SetCtl3dObserver([&](const char* call, unsigned) { calls << QString::fromUtf8(call); });
+    Unregister3D(form.hWnd());
+    QVERIFY(calls.isEmpty());
+}
+
+void TestWindowStyling::registerSetsTheFlagFirstAndUnregisterKeepsIt()
+{
+    PlainForm form(BorderStyle::FixedDouble);
+    QList<int16_t> flagSeen;
+    QList<unsigned> instances;
+    SetCtl3dObserver([&](const char*, unsigned instance) {
+        flagSeen << State().Ctl3dRegistered;
+        instances << instance;
+    });
+    Register3D(form.hWnd());
+    Unregister3D(form.hWnd());
+    Unregister3D(form.hWnd());
+    QCOMPARE(flagSeen, (QList<int16_t>{1, 1, 1, 1}));
+    QCOMPARE(State().Ctl3dRegistered, int16_t(1));
+    QVERIFY(instances[0] != 0);
+    QCOMPARE(instances, (QList<unsigned>{instances[0], instances[0], instances[0], instances[0]}));
+}
+
+void TestWindowStyling::panelFrameIsRedrawnOnEveryPaint()
+{
+    PlainForm form(BorderStyle::FixedDouble);
+    form.setDrawStyle(DrawSolid);
+    const QImage first = form.grab().toImage();
+    form.setFillColor(RGB(255, 0, 0)); // changed between paints: the next paint sets it again
+    const QImage second = form.grab().toImage();
+    QCOMPARE(form.framesDrawn, 2);
+    QCOMPARE(first.pixelColor(28, 40), QColor(192, 192, 192)); // plate between the edges
+    QCOMPARE(second, first);
+    // Outline 55 twips (3.67 px) out of the label's left edge, outer edge 40, inner edge 20.
+    QCOMPARE(first.pixelColor(26, 40), QColor(Qt::black));
+    QCOMPARE(first.pixelColor(27, 40), QColor(Qt::white));
+    QCOMPARE(first.pixelColor(29, 40), QColor(128, 128, 128));
+}
+
+void TestWindowStyling::topmostBandIsEnteredAndLeftInPlace()
+{
+    PlainForm form(BorderStyle::FixedDouble);
+    form.move(40, 50);
+    SetTopmost(form, true);
+    QVERIFY(form.isVisible());
+    QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(form.pos(), QPoint(40, 50));
+    SetTopmost(form, false);
+    form.hide();
+    QVERIFY(!(form.windowFlags() & Qt::WindowStaysOnTopHint));
+    QCOMPARE(form.pos(), QPoint(40, 50));
+}
+
+QTEST_MAIN(TestWindowStyling)
+#include "test_window_styling.moc"
