@@ -120,9 +120,11 @@ void TestModuleUsage::countsEveryInstanceOfAScript()
 
     QFile(script + QStringLiteral(".stop")).open(QIODevice::WriteOnly);
     QTRY_COMPARE_WITH_TIMEOUT(GetModuleUsage(handle), int16_t(0), 10000);
-    QVERIFY(relative.waitForFinished());
+    // The waits above ran the event loop, which may have seen relative end already; then
+    // waitForFinished would report false, so its state is watched instead.
+    QTRY_COMPARE_WITH_TIMEOUT(relative.state(), QProcess::NotRunning, 10000);
     QFile(sameName + QStringLiteral(".stop")).open(QIODevice::WriteOnly);
-    QVERIFY(other.waitForFinished());
+    QTRY_COMPARE_WITH_TIMEOUT(other.state(), QProcess::NotRunning, 10000);
 }
 
 void TestModuleUsage::zombieIsNotCounted()

@@ -13,11 +13,13 @@
 
 /// Gives a test its own copy of fake_vb (FAKE_VB_PATH) in a temporary folder and a log that
 /// QUILLBAR_FAKE_VB_LOG points at. Being a separate file, the copy is a program of its own, so
-/// usage counts are not disturbed by other tests running fake_vb at the same time.
+/// usage counts are not disturbed by other tests running fake_vb at the same time. The folder is
+/// made next to fake_vb rather than in /tmp, which may be mounted without exec rights.
 class FakeVbFixture {
 public:
     FakeVbFixture()
-        : m_log(m_root.filePath(QStringLiteral("fake_vb.log")))
+        : m_root(QFileInfo(QStringLiteral(FAKE_VB_PATH)).path() + QStringLiteral("/run-XXXXXX"))
+        , m_log(m_root.filePath(QStringLiteral("fake_vb.log")))
     {
         m_program = copyTo(QStringLiteral("fake_vb"));
         qputenv("QUILLBAR_FAKE_VB_LOG", QFile::encodeName(m_log));
