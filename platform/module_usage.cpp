@@ -8,9 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -52,7 +52,7 @@ bool readWhole(const char* path, std::vector<char>& buffer, std::size_t& length)
     length = 0;
     for (;;) {
         if (length == buffer.size())
-            buffer.resize(buffer.size() * 2);
+            buffer.resize(std::max<std::size_t>(4096, buffer.size() * 2));
         const ssize_t n = ::read(fd, buffer.data() + length, buffer.size() - length);
         if (n < 0 && errno == EINTR)
             continue;

@@ -104,8 +104,10 @@ void TestModuleUsage::countsEveryInstanceOfAScript()
     const QString script = writeWaitingScript(QStringLiteral("build/vb.sh"));
     const QString sameName = writeWaitingScript(QStringLiteral("elsewhere/vb.sh"));
 
+    // The shell's children share its command line between fork and exec, so a count may be one
+    // higher for a moment: the counts are waited for rather than read once.
     const int16_t handle = Shell(script, SW_MINIMIZE);
-    QCOMPARE(GetModuleUsage(handle), int16_t(1));
+    QTRY_COMPARE_WITH_TIMEOUT(GetModuleUsage(handle), int16_t(1), 10000);
 
     // Named relative to their own working directories: only the first one is the script.
     QProcess relative;
@@ -116,7 +118,7 @@ void TestModuleUsage::countsEveryInstanceOfAScript()
     other.setWorkingDirectory(QFileInfo(sameName).path());
     other.start(QStringLiteral("/bin/sh"), {QStringLiteral("vb.sh")});
     QVERIFY(other.waitForStarted());
-    QCOMPARE(GetModuleUsage(handle), int16_t(2));
+    QTRY_COMPARE_WITH_TIMEOUT(GetModuleUsage(handle), int16_t(2), 10000);
 
     QFile(script + QStringLiteral(".stop")).open(QIODevice::WriteOnly);
     QTRY_COMPARE_WITH_TIMEOUT(GetModuleUsage(handle), int16_t(0), 10000);
