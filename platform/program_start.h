@@ -1,0 +1,47 @@
+// Stands in for the windowing toolkit's program-start service (Shell), which starts a program from a command line.
+#pragma once
+
+#include <QString>
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+/// Show modes for a started program's first window.
+enum ShowMode : int { SW_SHOWNORMAL = 1, SW_MINIMIZE = 6 };
+
+/// A program start that failed; what() names the command line's program and the reason.
+class ShellError final : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// What is remembered about one started instance.
+struct StartedProgram {
+    pid_t pid = 0;         ///< Process id of the started program.
+    dev_t device = 0;      ///< Device of the program file (of the script file for a #! script).
+    ino_t inode = 0;       ///< Inode of that file.
+    bool isScript = false; ///< Started through its #! line: its instances run an interpreter.
+};
+
+/// Hands out instance handles 1, 2, 3... for started programs; after 32767 it wraps to 1 and reuses the oldest entry.
+class StartedProgramTable final {
+public:
+    /// Records a started program and returns its new handle.
+    int16_t add(const StartedProgram& program);
+    /// The program behind a handle, or nothing for a handle never handed out.
+    std::optional<StartedProgram> find(int16_t handle) const;
+
+private:
+    std::vector<StartedProgram> m_entries; // handle h at index h - 1
+    int16_t m_next = 1;
+};
+
+/// Starts the program that the command line's first word names, detached, with the other words as its arguments; returns its instance handle or throws ShellError.
+int16_t Shell(const QString& commandLine, int showMode);
+
+/// The program behind an instance handle returned by Shell, or nothing for an unknown handle.
+std::optional<StartedProgram> FindStartedProgram(int16_t instance);
