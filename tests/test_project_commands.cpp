@@ -1,0 +1,279 @@
+#include "fake_vb/fake_vb_fixture.h"
+#include "main_window/project_commands.h"
+#include "platform/module_usage.h"
+#include "platform/picture_button.h"
+#include "platform/program_start.h"
+#include "support/window_fixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+constexpr int kProcessTimeout = 15000;
+
+QList<bool> pictureButtonsEnabled()
+{
+    MainWindow& form = Form1();
+    return {form.PicBtn1->isEnabled(), form.PicBtn2->isEnabled(), form.PicBtn3->isEnabled(),
+            form.PicBtn4->isEnabled()};
+}
+
+const QList<bool> kAllEnabled{true, true, true, true};
+const QList<bool> kAllDisabled{false, false, false, false};
+} // namespace
+
+class TestProjectCommands final : public QObject {
+    Q_OBJECT
+private slots:
+    void commandLinesFollowTheLevel_data();
+    void commandLinesFollowTheLevel();
+    void vbLoadStartsTheEnvironmentWithTheProject();
+    void vbLoadShowsTheCommandLineForAnExplicitPath();
+    void vbLoadMinimizesOnlyWhenAskedAndOnlyOnSuccess();
+    void aFailedStartShowsTheMessageAndChangesNothing_data();
+    void aFailedStartShowsTheMessageAndChangesNothing();
+    void compileWatchesTheBuildUntilItEnds();
+    void anotherInstanceKeepsTheMonitorWaiting();
+    void reloadUsesTheProjectTextOfNow();
+    void aFailedCompileHidesWorkingAndKeepsItTopmost();
+    void shellCharactersInTheProjectArePlainText();
+
+private:
+    static void useFakeVb(const FakeVbFixture& fake, int level = 1)
+    {
+        State().EXELevel = static_cast<int16_t>(level);
+        State().VbExePath = fake.program();
+    }
+};
+
+void TestProjectCommands::commandLinesFollowTheLevel_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("vbPath");
+    QTest::addColumn<QString>("vbExePath");
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<QString>("build");
+    QTest::newRow("default directory") << 0 << "C:\\VB" << "" << "D:\\WORK\\TOOL.MAK"
+                                       << "C:\\VB\\VB.EXE D:\\WORK\\TOOL.MAK"
+                                       << "C:\\VB\\VB.EXE /M D:\\WORK\\TOOL.MAK";
+    QTest::newRow("explicit path") << 1 << "" << "C:\\VB\\VB.EXE" << "D:\\WORK\\TOOL.MAK"
+                                   << "C:\\VB\\VB.EXE D:\\WORK\\TOOL.MAK"
+                                   << "C:\\VB\\VB.EXE /M D:\\WORK\\TOOL.MAK";
+    QTest::newRow("directory ending in a backslash") << 0 << "C:\\VB\\" << "" << "A.MAK"
+                                                     << "C:\\VB\\\\VB.EXE A.MAK" << "C:\\VB\\\\VB.EXE /M A.MAK";
+    QTest::newRow("no directory") << 0 << "" << "" << "A.MAK" << "\\VB.EXE A.MAK" << "\\VB.EXE /M A.MAK";
+    QTest::newRow("empty project") << 2 << "" << "/opt/vb" << "" << "/opt/vb " << "/opt/vb /M ";
+    QTest::newRow("empty explicit path") << 2 << "C:\\VB" << "" << "A.MAK" << " A.MAK" << " /M A.MAK";
+    QTest::newRow("blanks around the paths go, the project's stay")
+        << 3 << "" << "  /opt/vb  " << " A.MAK " << "/opt/vb  A.MAK " << "/opt/vb /M  A.MAK ";
+    QTest::newRow("blanks around the directory go") << 0 << "  C:\\VB " << "" << "A.MAK"
+                                                    << "C:\\VB\\VB.EXE A.MAK" << "C:\\VB\\VB.EXE /M A.MAK";
+}
+
+void TestProjectCommands::commandLinesFollowTheLevel()
+{
+    QFETCH(int, level);
+    QFETCH(QString, vbPath);
+    QFETCH(QString, vbExePath);
+    QFETCH(QString, project);
+    QFETCH(QString, open);
+    QFETCH(QString, build);
+    WindowFixture fixture;
+    State().EXELevel = static_cast<int16_t>(level);
+    State().VbPath = vbPath;
+    State().VbExePath = vbExePath;
+    QCOMPARE(OpenCommandLine(project), open);
+    QCOMPARE(BuildCommandLine(project), build);
+}
+
+void TestProjectCommands::vbLoadStartsTheEnvironmentWithTheProject()
+{
+    WindowFixture fixture;
+    FakeVbFixture fake;
+    Form1().Filelist->setEditText(QStringLiteral("D:\\WORK\\TYPED.MAK"));
+    useFakeVb(fake);
+    VBLoad();
+    QTRY_COMPARE_WITH_TIMEOUT(fake.invocations(), (QList<QStringList>{{"D:\\WORK\\TYPED.MAK"}}), kProcessTimeout);
+    QCOMPARE(Form1().Filelist->count(), 0); // a typed project is used, not added
+}
+
+void TestProjectCommands::vbLoadShowsTheCommandLineForAnExplicitPath()
+{
+    WindowFixture fixture;
+    FakeVbFixture fake;
+    useFakeVb(fake, 3);
+    Form1().Filelist->setEditText(QStringLiteral("A.MAK"));
+    VBLoad();
+    QCOMPARE(fixture.messages.size(), size_t(1));
+    QCOMPARE(fixture.messages[0].text, fake.program() + QStringLiteral(" A.MAK"));
+    QCOMPARE(fixture.messages[0].type, 0);
+    QCOMPARE(fixture.messages[0].title, QStringLiteral("Visual Basic Quillbar"));
+    QTRY_COMPARE_WITH_TIMEOUT(fake.invocations().size(), 1, kProcessTimeout);
+}
+
+void TestProjectCommands::vbLoadMinimizesOnlyWhenAskedAndOnlyOnSuccess()
+{
+    WindowFixture fixture;
+    FakeVbFixture fake;
+    MainWindow& form = Form1();
+    form.show();
+    useFakeVb(fake);
+    VBLoad();
+    QVERIFY(!(form.windowState() & Qt::WindowMinimized));
+    State().Minimize = 1;
+    State().VbExePath = fake.dir() + QStringLiteral("/missing");
+    VBLoad();
+    QVERIFY(!(form.windowState() & Qt::WindowMinimized));
+    State().VbExePath = fake.program();
+    VBLoad();
+    QVERIFY(form.windowState() & Qt::WindowMinimized);
+}
+
+void TestProjectCommands::aFailedStartShowsTheMessageAndChangesNothing_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<bool>("compile");
+    QTest::newRow("VB Load, empty explicit path") << 2 << "" << false;
+    QTest::newRow("VB Load, missing program") << 1 << "/nonexistent/vb" << false;
+    QTest::newRow("VB Load, default level (a Windows path)") << 0 << "" << false;
+    QTest::newRow("Compile, empty explicit path") << 2 << "" << true;
+    QTest::newRow("Compile, a directory") << 1 << "/tmp" << true;
+}
+
+void TestProjectCommands::aFailedStartShowsTheMessageAndChangesNothing()
+{
+    QFETCH(int, level);
+    QFETCH(QString, program);
+    QFETCH(bool, compile);
+    WindowFixture fixture;
+    MainWindow& form = Form1();
+    form.show();
+    State().EXELevel = static_cast<int16_t>(level);
+    State().VbPath = QStringLiteral("C:\\VB");
+    State().VbExePath = program;
+    State().Minimize = 1;
+    State().BuildInstance = 7;
+    compile ? Compile() : VBLoad();
+    QVERIFY(!fixture.messages.empty());
+    QCOMPARE(fixture.messages.back().text, QStringLiteral("Please Close Visual Basic"));
+    QCOMPARE(fixture.messages.back().type, 64);
+    QCOMPARE(fixture.messages.back().title, QStringLiteral("Error"));
+    QCOMPARE(pictureButtonsEnabled(), kAllEnabled);
+    QVERIFY(!form.Timer1.isActive());
+    QVERIFY(!(form.windowState() & Qt::WindowMinimized));
+    if (compile)
+        QVERIFY(Working().isHidden());
+    else
+        QVERIFY(!Working.isLoaded());
+}
+
+void TestProjectCommands::compileWatchesTheBuildUntilItEnds()
+{
+    WindowFixture fixture;
+    FakeVbFixture fake;
+    qputenv("QUILLBAR_FAKE_VB_MS", "2000");
+    MainWindow& form = Form1();
+    form.show();
+    useFakeVb(fake);
+    form.Filelist->setEditText(QStringLiteral("D:\\WORK\\TOOL.MAK"));
+    Compile();
+    QVERIFY(fixture.messages.empty());
+    QVERIFY(Working.isLoaded() && Working().isVisible());
+    QCOMPARE(Working().windowTitle(), QStringLiteral("Working, Please Wait."));
+    QCOMPARE(Working().Label1->text(), QStringLiteral("Compiling..."));
+    QVERIFY(Working().windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(pictureButtonsEnabled(), kAllDisabled);
+    QVERIFY(form.Timer1.isActive());
+    QVERIFY(State().BuildInstance > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(fake.invocations(), (QList<QStringList>{{"/M", "D:\\WORK\\TOOL.MAK"}}), kProcessTimeout);
+
+    // While it runs a tick changes nothing.
+    QCOMPARE(GetModuleUsage(State().BuildInstance), int16_t(1));
+    BuildMonitorTick();
+    QCOMPARE(pictureButtonsEnabled(), kAllDisabled);
+    QVERIFY(Working().isVisible());
+
+    // The timer notices the end by itself; Reload is 0, so nothing is started again.
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Timer1.isActive(), kProcessTimeout);
+    QCOMPARE(pictureButtonsEnabled(), kAllEnabled);
+    QVERIFY(Working().isHidden());
+    QVERIFY(!(Working().windowFlags() & Qt::WindowStaysOnTopHint));
+    QCOMPARE(fake.invocations().size(), 1);
+    QVERIFY(!(form.windowState() & Qt::WindowMinimized));
+    qunsetenv("QUILLBAR_FAKE_VB_MS");
+}
+
+void TestProjectCommands::anotherInstanceKeepsTheMonitorWaiting()
+{
+    WindowFixture fixture;
+    FakeVbFixture fake;
+    useFakeVb(fake);
+    qputenv("QUILLBAR_FAKE_VB_MS", "300");
+    // An instance the user opened earlier, by other means, still runs after the build has ended.
+    QProcess other;
+    other.setProgram(fake.program());
+    other.setArguments({QStringLiteral("/M"), QStringLiteral("OTHER.MAK")});
+    other.setEnvironment(QProcess::systemEnvironment() << QStringLiteral("QUILLBAR_FAKE_VB_MS=4000"));
+    other.start();
+    QVERIFY(other.waitForStarted());
+    Compile();
+    QTRY_COMPARE_WITH_TIMEOUT(fake.invocations().size(), 2, kProcessTimeout);
+    QTest::qWait(1500); // the build itself has ended by now
+    QVERIFY(Form1().Timer1.isActive());
+    QCOMPARE(pictureButtonsEnabled(), kAllDisabled);
+    QVERIFY(other.waitForFinished(kProcessTimeout));
+    QTRY_VERIFY_WITH_TIMEOUT(!Form1().Timer1.isActive(), kProcessTimeout);
+    QCOMPARE(pictureButtonsEnabled(), kAllEnabled);
+    qunsetenv("QUILLBAR_FAKE_VB_MS");
+}
+
+void TestProjectCommands::reloadUsesTheProjectTextOfNow()
+{
+    WindowFixture fixture;
+    FakeVbFixture fake;
+    useFakeVb(fake, 2);
+    State().Reload = 1;
+    qputenv("QUILLBAR_FAKE_VB_MS", "1000");
+    Form1().Filelist->setEditText(QStringLiteral("BUILT.MAK"));
+    Compile();
+    Form1().Filelist->setEditText(QStringLiteral("CHOSEN LATER.MAK"));
+    QTRY_VERIFY_WITH_TIMEOUT(!Form1().Timer1.isActive(), kProcessTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(fake.invocations(),
+                              (QList<QStringList>{{"/M", "BUILT.MAK"}, {"CHOSEN", "LATER.MAK"}}), kProcessTimeout);
+    QVERIFY(fixture.messages.empty()); // no command-line message for the reopening
+    qunsetenv("QUILLBAR_FAKE_VB_MS");
+}
+
+void TestProjectCommands::aFailedCompileHidesWorkingAndKeepsItTopmost()
+{
+    WindowFixture fixture;
+    State().EXELevel = 1;
+    State().VbExePath = QStringLiteral("/nonexistent/vb");
+    Compile();
+    QVERIFY(Working().isHidden());
+    QVERIFY(Working().windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(fixture.messages.size(), size_t(1));
+}
+
+void TestProjectCommands::shellCharactersInTheProjectArePlainText()
+{
+    WindowFixture fixture;
+    FakeVbFixture fake;
+    useFakeVb(fake);
+    const QString marker = fake.dir() + QStringLiteral("/pwned");
+    const QString project = QStringLiteral("a;touch%1;b|c&d`e`>f<g*$(x)").arg(marker);
+    Form1().Filelist->setEditText(project);
+    VBLoad();
+    QTRY_COMPARE_WITH_TIMEOUT(fake.invocations(), (QList<QStringList>{{project}}), kProcessTimeout);
+    QVERIFY(!QFile::exists(marker));
+    QVERIFY(!QFile::exists(QDir::current().filePath(QStringLiteral("f"))));
+}
+
+QTEST_MAIN(TestProjectCommands)
+#include "test_project_commands.moc"
