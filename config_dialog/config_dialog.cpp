@@ -4,10 +4,10 @@
 #include "platform/controls_3d.h"
 #include "platform/form_layout.h"
 #include "platform/picture_button.h"
-#include "platform/profile.h"
 #include "resources/config_dialog_layout.h"
 #include "settings/app_state.h"
-#include "settings/settings.h"
+#include "settings/settings_file.h"
+#include "settings/settings_profile.h"
 #include "styling/window_styling.h"
 
 #include <QLabel>
@@ -16,20 +16,6 @@
 FormSlot<ConfigDialog> Form2;
 
 namespace layout = config_dialog_layout;
-
-namespace {
-constexpr int kProfileCapacity = 125;
-const QString kSettingsFile = QStringLiteral("QBAR.INI");
-const QString kSettingsSection = QStringLiteral("Settings");
-
-QString storedPath(int n)
-{
-    QString value;
-    GetPrivateProfileString(kSettingsSection, QStringLiteral("Option%1").arg(n), QString(), value,
-                            kProfileCapacity, kSettingsFile);
-    return value;
-}
-} // namespace
 
 ConfigDialog::ConfigDialog()
     : Form(QStringLiteral("Form2"), QString::fromUtf8(layout::kCaption), layout::kClientWidth,
@@ -98,7 +84,7 @@ void ConfigDialog::onLoad()
         m_locationBoxes[state.EXELevel]->setValue(true);
 
     for (int n = 1; n <= 3; ++n)
-        pathBox(n)->setText(storedPath(n));
+        pathBox(n)->setText(ReadSetting(QStringLiteral("Option%1").arg(n)));
 }
 
 void ConfigDialog::onPaint()

@@ -10,7 +10,7 @@
 #include "platform/program_end.h"
 #include "resources/main_window_layout.h"
 #include "settings/project_list.h"
-#include "settings/settings.h"
+#include "settings/settings_file.h"
 #include "styling/window_styling.h"
 
 #include <QComboBox>

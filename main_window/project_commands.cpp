@@ -7,7 +7,7 @@
 #include "platform/module_usage.h"
 #include "platform/program_start.h"
 #include "settings/app_state.h"
-#include "settings/number_text.h"
+#include "settings/value_text.h"
 #include "styling/window_styling.h"
 #include "working_window/working_window.h"
 

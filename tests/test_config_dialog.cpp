@@ -1,6 +1,6 @@
 #include "platform/controls_3d.h"
 #include "platform/picture_button.h"
-#include "settings/settings.h"
+#include "settings/settings_file.h"
 #include "support/window_fixture.h"
 
 #include <QComboBox>
