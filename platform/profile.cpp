@@ -42,7 +42,8 @@ QString profileDirectory()
     return base.isEmpty() ? QString() : base + QStringLiteral("/quillbar");
 }
 
-QString resolvePath(const QString& fileName)
+// The file a name stands for, looked at once: its status serves the read that follows.
+QFileInfo resolvePath(const QString& fileName)
 {
     QString directory;
     QString name;
@@ -56,14 +57,14 @@ QString resolvePath(const QString& fileName)
     }
     if (directory.isEmpty() || name.isEmpty())
         return {};
-    const QString exact = directory + u'/' + name;
-    if (QFileInfo::exists(exact))
+    const QFileInfo exact(directory + u'/' + name);
+    if (exact.exists())
         return exact;
     const QStringList entries = QDir(directory).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     const auto other = std::find_if(entries.begin(), entries.end(), [&name](const QString& entry) {
         return entry.compare(name, Qt::CaseInsensitive) == 0;
     });
-    return other == entries.end() ? exact : directory + u'/' + *other;
+    return other == entries.end() ? exact : QFileInfo(directory + u'/' + *other);
 }
 
 struct FileBytes {
@@ -72,20 +73,19 @@ struct FileBytes {
     QByteArray bytes;
 };
 
-FileBytes readFile(const QString& path)
+FileBytes readFile(const QFileInfo& info)
 {
     FileBytes result;
-    if (path.isEmpty())
-        return result;
-    const QFileInfo info(path);
     result.exists = info.exists();
     // Regular files only: a pipe or a device could block or never end.
     if (!info.isFile() || info.size() > kSizeLimit)
         return result;
-    QFile file(path);
+    QFile file(info.filePath());
     if (!file.open(QIODevice::ReadOnly))
         return result;
-    result.bytes = file.read(kSizeLimit + 1); // the file may have grown since it was looked at
+    result.bytes = file.read(info.size());
+    if (!file.atEnd()) // grown since it was looked at: the rest, up to just past the limit
+        result.bytes += file.read(kSizeLimit + 1 - result.bytes.size());
     result.readable = file.error() == QFileDevice::NoError && result.bytes.size() <= kSizeLimit;
     return result;
 }
@@ -162,9 +162,9 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
         return false;
     if (isBareName(fileName) && !QDir().mkpath(profileDirectory()))
         return false;
-    const QString path = resolvePath(fileName);
-    FileBytes file = readFile(path);
-    if (path.isEmpty() || (file.exists && !file.readable))
+    const QFileInfo info = resolvePath(fileName);
+    FileBytes file = readFile(info);
+    if (info.filePath().isEmpty() || (file.exists && !file.readable))
         return false;
 
     const ProfileText text(std::move(file.bytes));
@@ -189,5 +189,5 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
             out.append(keyLine).append(lineBreak);
         }
     }
-    return out.size() <= kSizeLimit && saveFile(path, out);
+    return out.size() <= kSizeLimit && saveFile(info.filePath(), out);
 }

@@ -112,13 +112,21 @@ ProfileSpot ProfileText::find(QStringView section, QStringView key) const
         return QByteArrayView(data + from, to - from);
     };
 
+    // memchr finds line ends many times faster than a loop over the bytes. The next LF is kept so
+    // that a file with CR line ends is not searched to its end for every line.
+    const auto find = [data](char c, qsizetype from, qsizetype to) {
+        const void* at = memchr(data + from, c, to - from);
+        return at ? static_cast<const char*>(at) - data : to;
+    };
+    qsizetype nextLf = -1;
+
     ProfileSpot spot;
     qsizetype pos = m_start;
     while (pos < size) {
         const qsizetype lineBegin = pos;
-        qsizetype lineEnd = lineBegin;
-        while (lineEnd < size && data[lineEnd] != '\n' && data[lineEnd] != '\r')
-            ++lineEnd;
+        if (nextLf < lineBegin)
+            nextLf = find('\n', lineBegin, size);
+        const qsizetype lineEnd = find('\r', lineBegin, nextLf);
         const bool openLine = lineEnd == size;
         pos = lineEnd;
         if (pos < size)
@@ -143,14 +151,14 @@ ProfileSpot ProfileText::find(QStringView section, QStringView key) const
         }
         if (!spot.sectionFound || data[first] == ';')
             continue;
-        const auto* equals = static_cast<const char*>(memchr(data + first, '=', lineEnd - first));
-        if (!equals)
+        const qsizetype equals = find('=', first, lineEnd);
+        if (equals == lineEnd)
             continue;
-        const QByteArrayView name = trimmed(first, equals - data);
+        const QByteArrayView name = trimmed(first, equals);
         if (name.isEmpty())
             continue;
         if (nameMatches(name, key)) {
-            const QByteArrayView value = trimmed(equals - data + 1, lineEnd);
+            const QByteArrayView value = trimmed(equals + 1, lineEnd);
             spot.keyFound = true;
             spot.valueBegin = value.data() - data;
             spot.valueEnd = spot.valueBegin + value.size();
