@@ -1,0 +1,55 @@
+#include "settings/settings_file.h"
+
+#include "settings/app_state.h"
+#include "settings/project_list.h"
+#include "settings/settings_links.h"
+#include "settings/settings_profile.h"
+#include "settings/value_text.h"
+
+namespace {
+QString optionKey(int n)
+{
+    return QStringLiteral("Option") + QString::number(n);
+}
+
+int16_t readNumber(const QString& key)
+{
+    return NumberFromText(ReadSetting(key));
+}
+
+void writeNumber(const QString& key, int value)
+{
+    WriteSetting(key, NumberText(value));
+}
+} // namespace
+
+void LoadSettings()
+{
+    AppState& state = State();
+    state.VbPath = ReadProfileText(kVbIniFile, kVbIniSection, QStringLiteral("vbpath"));
+    state.Minimize = readNumber(QStringLiteral("Minimize"));
+    state.VBINI = readNumber(QStringLiteral("VBINI"));
+    LoadRecentFiles();
+    state.Reload = readNumber(QStringLiteral("Reload"));
+    state.EXELevel = readNumber(QStringLiteral("EXELevel"));
+    if (state.EXELevel >= 1 && state.EXELevel <= 3)
+        state.VbExePath = ReadSetting(optionKey(state.EXELevel));
+    state.Count = readNumber(QStringLiteral("Count"));
+    if (state.Count > kMaxProjects)
+        state.Count = kMaxProjects;
+    if (state.Count > 0)
+        LoadProjectEntries();
+}
+
+void SaveSettings()
+{
+    const AppState& state = State();
+    writeNumber(QStringLiteral("Minimize"), state.Minimize);
+    writeNumber(QStringLiteral("VBINI"), state.VBINI);
+    writeNumber(QStringLiteral("EXELevel"), state.EXELevel);
+    writeNumber(QStringLiteral("Reload"), state.Reload);
+    writeNumber(QStringLiteral("Count"), state.Count);
+    for (int n = 1; n <= 3; ++n)
+        WriteSetting(optionKey(n), TrimBlanks(Links().pathText(n)));
+    LoadSettings();
+}

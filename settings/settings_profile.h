@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+/// The tool's own settings file and its one section.
+inline const QString kSettingsFile = QStringLiteral("QBAR.INI");
+inline const QString kSettingsSection = QStringLiteral("Settings");
+/// Visual Basic's settings file (read, never written) and the section read from it.
+inline const QString kVbIniFile = QStringLiteral("VB.INI");
+inline const QString kVbIniSection = QStringLiteral("Visual Basic");
+
+/// Reads one profile string the way every value is read: empty default, a buffer of 125 characters.
+QString ReadProfileText(const QString& fileName, const QString& section, const QString& key);
+
+/// Reads a key of the settings file's section "Settings".
+QString ReadSetting(const QString& key);
+
+/// Writes a key of the settings file's section "Settings"; like every write, its result is not examined.
+void WriteSetting(const QString& key, const QString& value);

@@ -1,0 +1,353 @@
+#include "platform/profile.h"
+#include "support/profile_sandbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+// Byte fixtures may hold NUL bytes, so their length comes from the literal, not from strlen.
+template <qsizetype N>
+QByteArray bytes(const char (&text)[N])
+{
+    return QByteArray(text, N - 1);
+}
+
+const QString kFile = QStringLiteral("QBAR.INI");
+const QString kDefault = QStringLiteral("dflt");
+
+QString readValue(const QString& section, const QString& key, const QString& fileName = kFile)
+{
+    QString buffer;
+    const int count = GetPrivateProfileString(section, key, kDefault, buffer, 125, fileName);
+    return count == buffer.size() ? buffer : QStringLiteral("<count %1 for %2>").arg(count).arg(buffer);
+}
+} // namespace
+
+class ProfileTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { m_sandbox.clear(); }
+
+    void readRules_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        const QString s = QStringLiteral("S");
+        const QString k = QStringLiteral("k");
+
+        QTest::newRow("CRLF") << bytes("[S]\r\nk=v\r\n") << s << k << "v";
+        QTest::newRow("LF") << bytes("[S]\nk=v\n") << s << k << "v";
+        QTest::newRow("CR") << bytes("[S]\rk=v\r") << s << k << "v";
+        QTest::newRow("mixed endings") << bytes("[A]\r\nx=1\n[S]\rk=v") << s << k << "v";
+        QTest::newRow("no final line ending") << bytes("[S]\r\nk=v") << s << k << "v";
+        QTest::newRow("names without case") << bytes("[sEtTiNgS]\r\nCOUNT=5\r\n") << "Settings" << "count" << "5";
+        QTest::newRow("blanks and tabs")
+            << bytes(" \t[ \tS\t ] \t\r\n \t k \t=\t  v w \t \r\n") << s << k << "v w";
+        QTest::newRow("comment lines") << bytes("[S]\r\n;k=1\r\n  ; k=2\r\n") << s << k << "dflt";
+        QTest::newRow("lines without =") << bytes("[S]\r\nk\r\nk v\r\n") << s << k << "dflt";
+        QTest::newRow("= in value") << bytes("[S]\r\nk=a=b\r\n") << s << k << "a=b";
+        QTest::newRow("empty value is found") << bytes("[S]\r\nk=\r\n") << s << k << "";
+        QTest::newRow("empty file") << bytes("") << s << k << "dflt";
+        QTest::newRow("missing section") << bytes("[T]\r\nk=1\r\n") << s << k << "dflt";
+        QTest::newRow("missing key") << bytes("[S]\r\nj=1\r\n") << s << k << "dflt";
+        QTest::newRow("key before any section") << bytes("k=1\r\n[S]\r\n") << s << k << "dflt";
+        QTest::newRow("key of the next section") << bytes("[S]\r\nj=1\r\n[T]\r\nk=1\r\n") << s << k << "dflt";
+        QTest::newRow("duplicate key: first wins") << bytes("[S]\r\nk=1\r\nk=2\r\n") << s << k << "1";
+        QTest::newRow("duplicate section: later one unseen")
+            << bytes("[S]\r\nj=1\r\n[T]\r\n[S]\r\nk=2\r\n") << s << k << "dflt";
+        QTest::newRow("duplicate section: first one seen")
+            << bytes("[S]\r\nj=1\r\n[T]\r\n[S]\r\nk=2\r\n") << s << "j" << "1";
+        QTest::newRow("double quotes") << bytes("[S]\r\nk=\"a b\"\r\n") << s << k << "a b";
+        QTest::newRow("single quotes") << bytes("[S]\r\nk='a b'\r\n") << s << k << "a b";
+        QTest::newRow("one pair only") << bytes("[S]\r\nk=\"\"a\"\"\r\n") << s << k << "\"a\"";
+        QTest::newRow("unmatched quotes") << bytes("[S]\r\nk=\"a'\r\n") << s << k << "\"a'";
+        QTest::newRow("quote at start only") << bytes("[S]\r\nk=\"a\r\n") << s << k << "\"a";
+        QTest::newRow("lone quote") << bytes("[S]\r\nk=\"\r\n") << s << k << "\"";
+        QTest::newRow("empty quotes") << bytes("[S]\r\nk=\"\"\r\n") << s << k << "";
+        QTest::newRow("blanks inside quotes") << bytes("[S]\r\nk= \" a \" \r\n") << s << k << " a ";
+        QTest::newRow("byte-order mark") << bytes("\xEF\xBB\xBF[S]\r\nk=v\r\n") << s << k << "v";
+        QTest::newRow("section without ]") << bytes("[S\r\nk=v") << s << k << "v";
+        QTest::newRow("text after ]") << bytes("[S] ; note\r\nk=v") << s << k << "v";
+        QTest::newRow("UTF-8 value")
+            << bytes("[S]\r\nk=M\xC3\xBCller \xE2\x82\xAC\r\n") << s << k << QStringLiteral("Müller €");
+        QTest::newRow("Windows-1252 value")
+            << bytes("[S]\r\nk=M\xFCller \x80\x81\r\n") << s << k << QStringLiteral("Müller €\u0081");
+        QTest::newRow("UTF-8 section name without case")
+            << bytes("[\xC3\x84rger]\r\nk=1") << QStringLiteral("ärger") << k << "1";
+        QTest::newRow("Windows-1252 section name without case")
+            << bytes("[\xC4rger]\r\nk=1") << QStringLiteral("ärger") << k << "1";
+        QTest::newRow("NUL ends the value") << bytes("[S]\r\nk=ab\0cd\r\n") << s << k << "ab";
+    }
+    void readRules()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        m_sandbox.write(kFile, file);
+        QCOMPARE(readValue(section, key), expected);
+    }
+
+    void delivery_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("inFile");
+        QTest::addColumn<int>("capacity");
+        QTest::addColumn<QString>("expected");
+        const QString a124(124, u'a');
+        const QString a122(122, u'a');
+        const QString a123(123, u'a');
+        const QString grin = QStringLiteral("\U0001F600");
+
+        QTest::newRow("124 arrive whole") << a124 << true << 125 << a124;
+        QTest::newRow("125 cut to 124") << a124 + u'b' << true << 125 << a124;
+        QTest::newRow("130 cut to 124") << a124 + QString(6, u'b') << true << 125 << a124;
+        QTest::newRow("characters, not bytes") << QString(130, u'ü') << true << 125 << QString(124, u'ü');
+        QTest::newRow("surrogate pair fits") << a122 + grin << true << 125 << a122 + grin;
+        QTest::newRow("surrogate pair not split") << a123 + grin << true << 125 << a123;
+        QTest::newRow("capacity 1") << "abc" << true << 1 << "";
+        QTest::newRow("capacity 0") << "abc" << true << 0 << "";
+        QTest::newRow("negative capacity") << "abc" << true << -5 << "";
+        QTest::newRow("default cut") << a124 + QString(6, u'b') << false << 125 << a124;
+        QTest::newRow("default loses trailing blanks") << " ab c  " << false << 125 << " ab c";
+    }
+    void delivery()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, inFile);
+        QFETCH(int, capacity);
+        QFETCH(QString, expected);
+        m_sandbox.write(kFile, "[S]\r\nk=" + (inFile ? value.toUtf8() : QByteArray()) + "\r\n");
+        QString buffer = QStringLiteral("left over");
+        const int count = GetPrivateProfileString(QStringLiteral("S"), inFile ? "k" : "missing",
+                                                  inFile ? QString() : value, buffer, capacity, kFile);
+        QCOMPARE(buffer, expected);
+        QCOMPARE(count, expected.size());
+    }
+
+    void unusableFilesReadAsDefault_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::newRow("no file") << "none";
+        QTest::newRow("directory") << "directory";
+        QTest::newRow("above the size limit") << "oversized";
+    }
+    void unusableFilesReadAsDefault()
+    {
+        QFETCH(QString, setup);
+        const QByteArray content = "[S]\r\nk=v\r\n";
+        if (setup == QLatin1String("directory"))
+            QVERIFY(QDir(m_sandbox.profileDir()).mkdir(kFile));
+        if (setup == QLatin1String("oversized"))
+            m_sandbox.write(kFile, content + QByteArray(16 * 1024 * 1024, ';'));
+        QCOMPARE(readValue("S", "k"), kDefault);
+        const QByteArray before = m_sandbox.read(kFile);
+        QCOMPARE(WritePrivateProfileString("S", "k", "new", kFile), setup == QLatin1String("none"));
+        if (setup != QLatin1String("none"))
+            QCOMPARE(m_sandbox.read(kFile), before);
+        QDir(m_sandbox.profileDir()).rmdir(kFile);
+    }
+
+    void writeKeepsOtherBytes_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("after");
+        const QString v = QStringLiteral("v");
+
+        QTest::newRow("value replaced in place")
+            << bytes("; by hand\r\n\r\n[Other]\r\nNew=9\r\n\r\n[Settings]\r\n  New = 5  \r\nUnknown=x\r\n\r\n") << v
+            << bytes("; by hand\r\n\r\n[Other]\r\nNew=9\r\n\r\n[Settings]\r\n  New = v  \r\nUnknown=x\r\n\r\n");
+        QTest::newRow("new key after the last key line")
+            << bytes("[Settings]\r\nA=1\r\n; about B\r\n\r\n[B]\r\nx=1\r\n") << v
+            << bytes("[Settings]\r\nA=1\r\nNew=v\r\n; about B\r\n\r\n[B]\r\nx=1\r\n");
+        QTest::newRow("new key in a section without keys")
+            << bytes("[Settings]\r\n\r\n[B]\r\n") << v << bytes("[Settings]\r\nNew=v\r\n\r\n[B]\r\n");
+        QTest::newRow("new section at the end")
+            << bytes("[B]\r\nx=1\r\n\r\n") << v << bytes("[B]\r\nx=1\r\n\r\n[Settings]\r\nNew=v\r\n");
+        QTest::newRow("new section after an open last line")
+            << bytes("[B]\r\nx=1") << v << bytes("[B]\r\nx=1\r\n[Settings]\r\nNew=v\r\n");
+        QTest::newRow("new key after an open last line")
+            << bytes("[Settings]\r\nA=1") << v << bytes("[Settings]\r\nA=1\r\nNew=v");
+        QTest::newRow("LF stays LF") << bytes("[Settings]\nA=1\n") << v << bytes("[Settings]\nA=1\nNew=v\n");
+        QTest::newRow("CR stays CR") << bytes("[Settings]\rA=1\r") << v << bytes("[Settings]\rA=1\rNew=v\r");
+        QTest::newRow("new section in an LF file")
+            << bytes("[B]\nx=1\n") << v << bytes("[B]\nx=1\n[Settings]\nNew=v\n");
+        QTest::newRow("empty file") << bytes("") << v << bytes("[Settings]\r\nNew=v\r\n");
+        QTest::newRow("byte-order mark only")
+            << bytes("\xEF\xBB\xBF") << v << bytes("\xEF\xBB\xBF[Settings]\r\nNew=v\r\n");
+        QTest::newRow("duplicate key: first replaced")
+            << bytes("[Settings]\r\nNew=1\r\nNew=2\r\n") << v << bytes("[Settings]\r\nNew=v\r\nNew=2\r\n");
+        QTest::newRow("duplicate section: key added to the first")
+            << bytes("[Settings]\r\nA=1\r\n[B]\r\n[Settings]\r\nC=3\r\n") << v
+            << bytes("[Settings]\r\nA=1\r\nNew=v\r\n[B]\r\n[Settings]\r\nC=3\r\n");
+        QTest::newRow("names matched without case")
+            << bytes("[settings]\r\nnew=1\r\n") << v << bytes("[settings]\r\nnew=v\r\n");
+        QTest::newRow("quoted value replaced whole")
+            << bytes("[Settings]\r\nNew=\"old\"\r\n") << v << bytes("[Settings]\r\nNew=v\r\n");
+        QTest::newRow("empty value filled")
+            << bytes("[Settings]\r\nNew = \r\n") << v << bytes("[Settings]\r\nNew = v\r\n");
+        QTest::newRow("Windows-1252 file stays 1252")
+            << bytes("[Settings]\r\nName=M\xFCller\r\n") << QStringLiteral("Jürgen € 日本")
+            << bytes("[Settings]\r\nName=M\xFCller\r\nNew=J\xFCrgen \x80 ??\r\n");
+        QTest::newRow("UTF-8 file stays UTF-8")
+            << bytes("[Settings]\r\nName=M\xC3\xBCller\r\n") << QStringLiteral("€")
+            << bytes("[Settings]\r\nName=M\xC3\xBCller\r\nNew=\xE2\x82\xAC\r\n");
+        QTest::newRow("line breaks become blanks")
+            << bytes("[Settings]\r\n") << QStringLiteral("a\r\nB=c\nd\re")
+            << bytes("[Settings]\r\nNew=a B=c d e\r\n");
+    }
+    void writeKeepsOtherBytes()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, after);
+        m_sandbox.write(kFile, before);
+        QVERIFY(WritePrivateProfileString("Settings", "New", value, kFile));
+        QCOMPARE(m_sandbox.read(kFile), after);
+    }
+
+    void newFileAndFolder()
+    {
+        QVERIFY(QDir(m_sandbox.profileDir()).removeRecursively());
+        QVERIFY(WritePrivateProfileString("Settings", "Path", QStringLiteral("C:\\Müller"), kFile));
+        QCOMPARE(m_sandbox.read(kFile), bytes("[Settings]\r\nPath=C:\\M\xC3\xBCller\r\n"));
+        QCOMPARE(readValue("Settings", "Path"), QStringLiteral("C:\\Müller"));
+    }
+
+    void refusedNames_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("empty section") << "" << "k";
+        QTest::newRow("] in section") << "a]b" << "k";
+        QTest::newRow("line break in section") << "a\nb" << "k";
+        QTest::newRow("empty key") << "S" << " ";
+        QTest::newRow("= in key") << "S" << "a=b";
+        QTest::newRow("key like a section") << "S" << "[a";
+        QTest::newRow("key like a comment") << "S" << ";a";
+        QTest::newRow("line break in key") << "S" << "a\r\nb";
+    }
+    void refusedNames()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        const QByteArray before = "[S]\r\nk=1\r\n";
+        m_sandbox.write(kFile, before);
+        QVERIFY(!WritePrivateProfileString(section, key, "v", kFile));
+        QCOMPARE(m_sandbox.read(kFile), before);
+    }
+
+    void failedWriteKeepsOldFile()
+    {
+        // Permissions do not stop root, a file size limit stops everyone: the new file cannot be
+        // written whole, and the write must say so and leave the old one.
+        const QByteArray before = "[S]\r\nk=old\r\n";
+        m_sandbox.write(kFile, before);
+        rlimit saved{};
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+        rlimit small = saved;
+        small.rlim_cur = 1024;
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        const bool written = WritePrivateProfileString("S", "k", QString(4096, u'x'), kFile);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+
+        QVERIFY(!written);
+        QCOMPARE(m_sandbox.read(kFile), before);
+        QCOMPARE(QDir(m_sandbox.profileDir()).entryList(QDir::Files), QStringList{kFile});
+    }
+
+    void permissionFailures_data()
+    {
+        QTest::addColumn<bool>("lockFolder");
+        QTest::newRow("read-only folder") << true;
+        QTest::newRow("unreadable file") << false;
+    }
+    void permissionFailures()
+    {
+        QFETCH(bool, lockFolder);
+        if (geteuid() == 0)
+            QSKIP("running as root: permissions stop nothing (failedWriteKeepsOldFile covers failed writes)");
+        const QByteArray before = "[S]\r\nk=old\r\n";
+        m_sandbox.write(kFile, before);
+        const QString target = lockFolder ? m_sandbox.profileDir() : m_sandbox.path(kFile);
+        const QFile::Permissions permissions = QFile::permissions(target);
+        QVERIFY(QFile::setPermissions(target, lockFolder ? QFile::ReadOwner | QFile::ExeOwner
+                                                         : QFile::Permissions()));
+        const QString read = readValue("S", "k");
+        const bool written = WritePrivateProfileString("S", "k", "new", kFile);
+        QFile::setPermissions(target, permissions);
+
+        QCOMPARE(read, lockFolder ? QStringLiteral("old") : kDefault);
+        QVERIFY(!written);
+        QCOMPARE(m_sandbox.read(kFile), before);
+    }
+
+    void garbage_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        QRandomGenerator random(1994);
+        QByteArray noise(64 * 1024, Qt::Uninitialized);
+        random.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+
+        QTest::newRow("NUL bytes")
+            << bytes("\0\0[S]\0\r\n[S]\r\n\0=\0\r\nk=1\0\r\n") << "k" << "1";
+        QTest::newRow("only NUL bytes") << QByteArray(4096, '\0') << "k" << "dflt";
+        QTest::newRow("binary noise") << noise << "k" << "dflt";
+        QTest::newRow("10 MB line")
+            << "[S]\r\nk=" + QByteArray(10 * 1024 * 1024, 'x') + "\r\nafter=1" << "k" << QString(124, u'x');
+        QTest::newRow("after a 10 MB line")
+            << "[S]\r\nk=" + QByteArray(10 * 1024 * 1024, 'x') + "\r\nafter=1" << "after" << "1";
+    }
+    void garbage()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        m_sandbox.write(kFile, file);
+        QCOMPARE(readValue("S", key), expected);
+        QVERIFY(WritePrivateProfileString("Quillbar Test", "k", "v", kFile));
+        QCOMPARE(readValue("Quillbar Test", "k"), QStringLiteral("v"));
+        QVERIFY(m_sandbox.read(kFile).startsWith(file));
+    }
+
+    void fileNameWithoutCase()
+    {
+        m_sandbox.write(QStringLiteral("vb.ini"), "[Visual Basic]\r\nvbpath=C:\\VB\r\n");
+        QCOMPARE(readValue("Visual Basic", "vbpath", "VB.INI"), QStringLiteral("C:\\VB"));
+        QVERIFY(WritePrivateProfileString("Visual Basic", "RecentFile1", "A.MAK", "VB.INI"));
+        QCOMPARE(QDir(m_sandbox.profileDir()).entryList(QDir::Files), QStringList{"vb.ini"});
+        QCOMPARE(m_sandbox.read("vb.ini"), QByteArray("[Visual Basic]\r\nvbpath=C:\\VB\r\nRecentFile1=A.MAK\r\n"));
+    }
+
+    void nameWithFolderUsedAsGiven()
+    {
+        const QString folder = m_sandbox.profileDir() + QStringLiteral("/../elsewhere");
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/Other.ini");
+        QVERIFY(WritePrivateProfileString("S", "k", "v", file));
+        QCOMPARE(readValue("S", "k", file), QStringLiteral("v"));
+        QVERIFY(QFile::exists(file));
+        QCOMPARE(QDir(m_sandbox.profileDir()).entryList(QDir::Files), QStringList());
+        QCOMPARE(readValue("S", "k", QStringLiteral("Other.ini")), kDefault);
+    }
+
+private:
+    ProfileSandbox m_sandbox;
+};
+
+QTEST_GUILESS_MAIN(ProfileTest)
+#include "test_profile.moc"

@@ -1,0 +1,186 @@
+#include "platform/input_box.h"
+#include "settings/project_list.h"
+#include "settings/settings_file.h"
+#include "support/settings_fixture.h"
+
+#include <QTest>
+
+namespace {
+const QString kQbar = QStringLiteral("QBAR.INI");
+const QByteArray kRecentFiles = "[Visual Basic]\r\nvbpath=C:\\VB\r\nRecentFile1=R1.MAK\r\nRecentFile2=R2.MAK\r\n"
+                                "RecentFile3=R3.MAK\r\nRecentFile4=R4.MAK\r\n";
+
+QByteArray projects(int vbini, int count, int written)
+{
+    QByteArray keys = "[Settings]\r\nVBINI=" + QByteArray::number(vbini) + "\r\nCount=" + QByteArray::number(count)
+        + "\r\n";
+    for (int i = 1; i <= written; ++i)
+        keys += "MAK" + QByteArray::number(i) + "=P" + QByteArray::number(i) + ".MAK\r\n";
+    return keys;
+}
+
+QStringList projectNames(int from, int to)
+{
+    QStringList names;
+    for (int i = from; i <= to; ++i)
+        names << QStringLiteral("P%1.MAK").arg(i);
+    return names;
+}
+} // namespace
+
+class ProjectListTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_fixture.reset();
+        m_asked.clear();
+    }
+    void cleanup() { SetInputBoxResponder({}); }
+
+    void layouts_data()
+    {
+        QTest::addColumn<QByteArray>("vbIni");
+        QTest::addColumn<QByteArray>("qbarIni");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("current");
+        const QByteArray twoRecent = "[Visual Basic]\r\nRecentFile1=R1.MAK\r\nRecentFile2=R2.MAK\r\n";
+
+        QTest::newRow("VBINI 1, two recent files")
+            << twoRecent << projects(1, 2, 2) << QStringList{"R1.MAK", "R2.MAK", "", "", "P1.MAK", "P2.MAK"}
+            << "R1.MAK";
+        QTest::newRow("VBINI 1, no VB.INI")
+            << QByteArray() << projects(1, 1, 1) << QStringList{"", "", "", "", "P1.MAK"} << "";
+        QTest::newRow("VBINI 1, no projects")
+            << kRecentFiles << projects(1, 0, 0) << QStringList{"R1.MAK", "R2.MAK", "R3.MAK", "R4.MAK"}
+            << "R1.MAK";
+        QTest::newRow("VBINI 0, no projects") << kRecentFiles << projects(0, 0, 0) << QStringList() << "";
+        QTest::newRow("VBINI 0, three projects")
+            << kRecentFiles << projects(0, 3, 3) << projectNames(1, 3) << "P1.MAK";
+        QTest::newRow("VBINI 2: no recent files, no current text")
+            << kRecentFiles << projects(2, 2, 2) << projectNames(1, 2) << "";
+        QTest::newRow("MAK2 missing")
+            << QByteArray() << projects(0, 3, 1) + "MAK3=P3.MAK\r\n" << QStringList{"P1.MAK", "", "P3.MAK"}
+            << "P1.MAK";
+    }
+    void layouts()
+    {
+        QFETCH(QByteArray, vbIni);
+        QFETCH(QByteArray, qbarIni);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, current);
+        if (!vbIni.isEmpty())
+            m_sandbox.write("VB.INI", vbIni);
+        m_sandbox.write(kQbar, qbarIni);
+        m_list.insert(QStringLiteral("stale"), 0);
+        m_list.setCurrentText(QStringLiteral("typed"));
+        LoadSettings();
+        QCOMPARE(m_list.entries(), entries);
+        QCOMPARE(m_list.currentText(), current);
+    }
+
+    void addProject_data()
+    {
+        QTest::addColumn<QString>("vbPath");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("acceptFirstText");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("storedText");
+
+        QTest::newRow("Cancel") << "C:\\VB" << "" << false << false << "";
+        QTest::newRow("two characters") << "C:\\VB" << "ab" << false << false << "";
+        QTest::newRow("three characters are too few") << "C:\\VB" << "a.m" << false << false << "";
+        QTest::newRow("abcd") << "C:\\VB" << "abcd" << false << true << "abcd";
+        QTest::newRow("four blanks") << "C:\\VB" << "    " << false << true << "";
+        QTest::newRow("blanks around") << "C:\\VB" << "  X.MAK  " << false << true << "X.MAK";
+        QTest::newRow("first text accepted") << "C:\\VB" << "" << true << true << "C:\\VB\\";
+        QTest::newRow("lone backslash dropped") << "" << "" << true << false << "";
+    }
+    void addProject()
+    {
+        QFETCH(QString, vbPath);
+        QFETCH(QString, answer);
+        QFETCH(bool, acceptFirstText);
+        QFETCH(bool, taken);
+        QFETCH(QString, storedText);
+        if (!vbPath.isEmpty())
+            m_sandbox.write("VB.INI", "[Visual Basic]\r\nvbpath=" + vbPath.toLatin1() + "\r\n");
+        m_sandbox.write(kQbar, projects(0, 2, 2));
+        LoadSettings();
+        const QByteArray before = m_sandbox.read(kQbar);
+        answerWith(acceptFirstText ? std::optional<QString>() : answer);
+
+        AddProject();
+
+        QCOMPARE(m_asked, (QStringList{"Enter the name of the .MAK file for the project", "Enter Project Name",
+                                       vbPath + u'\\'}));
+        QCOMPARE(m_list.currentText(), QStringLiteral("P1.MAK"));
+        if (!taken) {
+            QCOMPARE(m_sandbox.read(kQbar), before);
+            QCOMPARE(m_list.entries(), projectNames(1, 2));
+            return;
+        }
+        QCOMPARE(SettingsFixture::stored("Count"), QStringLiteral("3"));
+        QCOMPARE(SettingsFixture::stored("MAK3"), storedText);
+        QCOMPARE(State().Count, 3);
+        QCOMPARE(m_list.entries(), projectNames(1, 2) << storedText);
+    }
+
+    void addAtTheLimit()
+    {
+        m_sandbox.write(kQbar, projects(0, 100, 100));
+        LoadSettings();
+        answerWith(QStringLiteral("NEW.MAK"));
+        AddProject();
+        QCOMPARE(SettingsFixture::stored("Count"), QStringLiteral("101"));
+        QCOMPARE(SettingsFixture::stored("MAK101"), QStringLiteral("NEW.MAK"));
+        QCOMPARE(State().Count, 100);
+        QCOMPARE(m_list.entries(), projectNames(1, 100));
+
+        answerWith(QStringLiteral("SECOND.MAK"));
+        AddProject();
+        QCOMPARE(SettingsFixture::stored("Count"), QStringLiteral("101"));
+        QCOMPARE(SettingsFixture::stored("MAK101"), QStringLiteral("SECOND.MAK"));
+    }
+
+    void addStoresEditedDialogPath()
+    {
+        m_sandbox.write(kQbar, projects(0, 1, 1) + "Option1=C:\\VB\\VB.EXE\r\nOption2=D:\\VB\\VB.EXE\r\n");
+        m_fixture.link([](int n) { return n == 2 ? QStringLiteral(" F:\\EDITED\\VB.EXE ") : QString(); });
+        LoadSettings();
+        answerWith(QStringLiteral("X.MAK"));
+        AddProject();
+        QCOMPARE(SettingsFixture::stored("Option2"), QStringLiteral("F:\\EDITED\\VB.EXE"));
+        QCOMPARE(SettingsFixture::stored("MAK2"), QStringLiteral("X.MAK"));
+    }
+
+    void addAfterNegativeCount()
+    {
+        m_sandbox.write(kQbar, projects(0, -2, 0));
+        LoadSettings();
+        answerWith(QStringLiteral("X.MAK"));
+        AddProject();
+        QCOMPARE(SettingsFixture::stored("Count"), QStringLiteral("1"));
+        QCOMPARE(SettingsFixture::stored("MAK1"), QStringLiteral("X.MAK"));
+        QCOMPARE(m_list.entries(), QStringList{"X.MAK"});
+    }
+
+private:
+    // Answers the next input boxes with the given text, or with their first text when there is none.
+    void answerWith(std::optional<QString> answer)
+    {
+        SetInputBoxResponder([this, answer](const QString& prompt, const QString& title, const QString& first) {
+            m_asked = {prompt, title, first};
+            return answer.value_or(first);
+        });
+    }
+
+    SettingsFixture m_fixture;
+    const ProfileSandbox& m_sandbox = m_fixture.sandbox();
+    MemoryProjectList& m_list = m_fixture.list();
+    QStringList m_asked;
+};
+
+QTEST_GUILESS_MAIN(ProjectListTest)
+#include "test_project_list.moc"

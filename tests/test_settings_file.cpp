@@ -1,0 +1,172 @@
+#include "settings/settings_file.h"
+#include "support/settings_fixture.h"
+
+#include <QTest>
+
+namespace {
+const QString kQbar = QStringLiteral("QBAR.INI");
+
+QByteArray settingsFile(const QByteArray& keys)
+{
+    return "[Settings]\r\n" + keys;
+}
+} // namespace
+
+class SettingsFileTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { m_fixture.reset(); }
+
+    void firstStart()
+    {
+        LoadSettings();
+        const AppState& state = State();
+        QCOMPARE(state.Minimize, 0);
+        QCOMPARE(state.VBINI, 0);
+        QCOMPARE(state.Reload, 0);
+        QCOMPARE(state.EXELevel, 0);
+        QCOMPARE(state.Count, 0);
+        QCOMPARE(state.VbPath, QString());
+        QCOMPARE(state.VbExePath, QString());
+        QCOMPARE(m_list.entries(), QStringList());
+
+        SaveSettings();
+        QCOMPARE(m_sandbox.read(kQbar),
+                 settingsFile("Minimize=0\r\nVBINI=0\r\nEXELevel=0\r\nReload=0\r\nCount=0\r\n"
+                              "Option1=\r\nOption2=\r\nOption3=\r\n"));
+        QVERIFY(!QFile::exists(m_sandbox.path("VB.INI")));
+    }
+
+    void saveWritesStateAndDialogPaths()
+    {
+        const QStringList paths = {" C:\\A\\VB.EXE ", "  D:\\B\\VB.EXE", "E:\\C\\VB.EXE  "};
+        m_fixture.link([paths](int n) { return paths.value(n - 1); });
+        AppState& state = State();
+        state.Minimize = 1;
+        state.VBINI = 1;
+        state.EXELevel = 2;
+        state.Reload = 1;
+        SaveSettings();
+
+        QCOMPARE(m_sandbox.read(kQbar),
+                 settingsFile("Minimize=1\r\nVBINI=1\r\nEXELevel=2\r\nReload=1\r\nCount=0\r\n"
+                              "Option1=C:\\A\\VB.EXE\r\nOption2=D:\\B\\VB.EXE\r\nOption3=E:\\C\\VB.EXE\r\n"));
+        // The closing LoadSettings has taken the chosen path and rebuilt the list.
+        QCOMPARE(state.VbExePath, QStringLiteral("D:\\B\\VB.EXE"));
+        QCOMPARE(m_list.count(), 4);
+    }
+
+    void saveWithoutDialogKeepsStoredPaths()
+    {
+        m_sandbox.write(kQbar, settingsFile("Option1=C:\\VB\\VB.EXE\r\nOption3= E:\\other \r\n"));
+        LoadSettings();
+        SaveSettings();
+        QCOMPARE(m_sandbox.read(kQbar),
+                 settingsFile("Option1=C:\\VB\\VB.EXE\r\nOption3= E:\\other \r\n"
+                              "Minimize=0\r\nVBINI=0\r\nEXELevel=0\r\nReload=0\r\nCount=0\r\nOption2=\r\n"));
+    }
+
+    void countHeldAt100()
+    {
+        QByteArray keys = "Count=250\r\n";
+        for (int i = 1; i <= 250; ++i)
+            keys += "MAK" + QByteArray::number(i) + "=P" + QByteArray::number(i) + ".MAK\r\n";
+        m_sandbox.write(kQbar, settingsFile(keys));
+        LoadSettings();
+        QCOMPARE(State().Count, 100);
+        QCOMPARE(m_list.count(), 100);
+        QCOMPARE(m_list.entry(99), QStringLiteral("P100.MAK"));
+
+        SaveSettings();
+        QCOMPARE(SettingsFixture::stored("Count"), QStringLiteral("100"));
+        QCOMPARE(SettingsFixture::stored("MAK250"), QStringLiteral("P250.MAK"));
+    }
+
+    void negativeCountStoredAgain()
+    {
+        m_sandbox.write(kQbar, settingsFile("Count=-2\r\nMAK1=A.MAK\r\n"));
+        LoadSettings();
+        QCOMPARE(State().Count, -2);
+        QCOMPARE(m_list.count(), 0);
+        SaveSettings();
+        QCOMPARE(SettingsFixture::stored("Count"), QStringLiteral("-2"));
+    }
+
+    void exeLevel_data()
+    {
+        QTest::addColumn<QByteArray>("level");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("1: Option1") << QByteArray("1") << "C:\\ONE\\VB.EXE";
+        QTest::newRow("2 without Option2: empty") << QByteArray("2") << "";
+        QTest::newRow("3: Option3") << QByteArray("3") << "E:\\THREE\\VB.EXE";
+        QTest::newRow("0 leaves it") << QByteArray("0") << "before";
+        QTest::newRow("7 leaves it") << QByteArray("7") << "before";
+    }
+    void exeLevel()
+    {
+        QFETCH(QByteArray, level);
+        QFETCH(QString, expected);
+        m_sandbox.write(kQbar, settingsFile("EXELevel=" + level
+                                            + "\r\nOption1=C:\\ONE\\VB.EXE\r\nOption3=E:\\THREE\\VB.EXE\r\n"));
+        State().VbExePath = QStringLiteral("before");
+        LoadSettings();
+        QCOMPARE(State().VbExePath, expected);
+    }
+
+    void numberTexts_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("abc") << QByteArray("abc") << 0;
+        QTest::newRow("blank then 1") << QByteArray(" 1") << 1;
+        QTest::newRow("1.5") << QByteArray("1.5") << 2;
+        QTest::newRow("2.5") << QByteArray("2.5") << 2;
+        QTest::newRow("99999") << QByteArray("99999") << 32767;
+        QTest::newRow("-99999") << QByteArray("-99999") << -32768;
+    }
+    void numberTexts()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, expected);
+        m_sandbox.write(kQbar, settingsFile("Minimize=" + text + "\r\nReload=" + text + "\r\n"));
+        LoadSettings();
+        QCOMPARE(int(State().Minimize), expected);
+        QCOMPARE(int(State().Reload), expected);
+    }
+
+    void vbPathCut_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("124 whole") << 124 << 124;
+        QTest::newRow("130 cut") << 130 << 124;
+    }
+    void vbPathCut()
+    {
+        QFETCH(int, length);
+        QFETCH(int, expected);
+        const QByteArray path = "C:\\" + QByteArray(length - 3, 'V');
+        m_sandbox.write("VB.INI", "[Visual Basic]\r\nvbpath=" + path + "\r\n");
+        LoadSettings();
+        QCOMPARE(State().VbPath, QString::fromLatin1(path.left(expected)));
+    }
+
+    void loadWithoutLinkedList()
+    {
+        SetSettingsLinks({});
+        m_sandbox.write(kQbar, settingsFile("Count=3\r\nMAK1=A.MAK\r\nMAK2=B.MAK\r\nMAK3=C.MAK\r\n"));
+        LoadSettings();
+        QCOMPARE(Links().projectList().count(), 3);
+        QCOMPARE(Links().projectList().currentText(), QStringLiteral("A.MAK"));
+        QCOMPARE(m_list.count(), 0);
+    }
+
+private:
+    SettingsFixture m_fixture;
+    const ProfileSandbox& m_sandbox = m_fixture.sandbox();
+    const MemoryProjectList& m_list = m_fixture.list();
+};
+
+QTEST_GUILESS_MAIN(SettingsFileTest)
+#include "test_settings_file.moc"
