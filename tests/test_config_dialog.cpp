@@ -1,6 +1,7 @@
 #include "platform/controls_3d.h"
 #include "platform/picture_button.h"
 #include "settings/settings_file.h"
+#include "settings/settings_profile.h"
 #include "support/window_fixture.h"
 
 #include <QComboBox>
@@ -216,9 +217,9 @@ void TestConfigDialog::pathsReadBeforeTheDialogWasShownComeFromTheFile()
     QVERIFY(Form2.isLoaded());
     QVERIFY(Form2().isHidden());
     const QByteArray file = fixture.profiles.read("QBAR.INI");
-    QVERIFY(file.contains("Option1=/a/vb\r\n"));
+    QCOMPARE(ReadSetting(QStringLiteral("Option1")), QStringLiteral("/a/vb"));
+    QCOMPARE(ReadSetting(QStringLiteral("Option3")), QStringLiteral("/c/vb"));
     QVERIFY(file.contains("Option2=\r\n"));
-    QVERIFY(file.contains("Option3=/c/vb\r\n"));
     QVERIFY(!file.contains("VB.EXE"));
 }
 

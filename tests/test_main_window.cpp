@@ -1,5 +1,6 @@
 #include "platform/controls_3d.h"
 #include "platform/picture_button.h"
+#include "platform/twips.h"
 #include "settings/settings_links.h"
 #include "styling/window_styling.h"
 #include "support/window_fixture.h"
@@ -14,6 +15,7 @@ class TestMainWindow final : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanupTestCase() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     void controlsStandWhereTheLayoutPutsThem_data();
     void controlsStandWhereTheLayoutPutsThem();
     void windowHasItsCaptionSizeAndFocusOrder();
@@ -105,7 +107,10 @@ void TestMainWindow::startUpCentresRegistersStylesThenLoads()
                       {}});
     MainWindow& form = Form1();
     QCOMPARE(steps, (QStringList{"Ctl3dRegister", "Ctl3dAutoSubclass", "Ctl3dSubclassDlgEx", "list"}));
-    const QPoint centred(CenteredOffset(ScreenWidth(), form.Width()), CenteredOffset(ScreenHeight(), form.Height()));
+    // Twips become whole pixels on the way to the screen.
+    const auto onScreen = [](int twips) { return PixelsToTwips(TwipsToPixels(twips)); };
+    const QPoint centred(onScreen(CenteredOffset(ScreenWidth(), form.Width())),
+                         onScreen(CenteredOffset(ScreenHeight(), form.Height())));
     QCOMPARE(placeAtRegistration, centred);
     QCOMPARE(State().Ctl3dRegistered, int16_t(1));
     QCOMPARE(form.backColor(), kSystemButtonFace);

@@ -43,8 +43,10 @@ private slots:
     void shellCharactersInTheProjectArePlainText();
 
 private:
+    /// Loads the main window (which loads the settings), then points the state at fake_vb.
     static void useFakeVb(const FakeVbFixture& fake, int level = 1)
     {
+        Form1();
         State().EXELevel = static_cast<int16_t>(level);
         State().VbExePath = fake.program();
     }

@@ -44,13 +44,15 @@ public:
     }
     ~WindowFixture()
     {
+        // Seams a test set up may point at its own locals, which are gone by now.
+        SetCtl3dObserver({});
+        LinkSettingsToWindows();
         Form2.unload();
         Working.unload();
         Form1.unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SetMessageBoxResponder({});
         SetInputBoxResponder({});
-        SetCtl3dObserver({});
         SetEndProgramHandler({});
         State() = AppState{};
     }
