@@ -11,7 +11,6 @@ Form::Form(const QString& name, const QString& caption, int clientWidth, int cli
 {
     setObjectName(name);
     setWindowTitle(caption);
-    setAttribute(Qt::WA_DeleteOnClose, false);
     const QSize client(TwipsToPixels(clientWidth), TwipsToPixels(clientHeight));
     if (border == BorderStyle::Sizable)
         resize(client);

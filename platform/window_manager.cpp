@@ -98,7 +98,7 @@ int32_t SetWindowLong(HWND handle, int index, int32_t style)
     // window whose minimum and maximum sizes agree.
     const bool modalFrame = (style & DS_MODALFRAME) != 0;
     w->setProperty(kModalFrameProperty, modalFrame);
-    if (modalFrame || !(style & WS_THICKFRAME))
+    if (modalFrame)
         w->setFixedSize(w->size());
     return old;
 }
