@@ -2,11 +2,13 @@
 #include "main_window/window_links.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillbar"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/app_icon.xpm")));
     // The program ends when its main window is unloaded, not when Qt sees no visible window:
     // the main window is hidden while the configuration dialog is up.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -21,7 +21,6 @@ ConfigDialog::ConfigDialog()
     : Form(QStringLiteral("Form2"), QString::fromUtf8(layout::kCaption), layout::kClientWidth,
            layout::kClientHeight, BorderStyle::FixedDouble)
 {
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/app_icon.xpm")));
     setBackColor(layout::kBackColor);
     BuildControls(*this, layout::kControls);
     BuildLines(*this, layout::kLines);

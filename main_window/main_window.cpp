@@ -24,7 +24,6 @@ MainWindow::MainWindow()
     : Form(QStringLiteral("Form1"), QString::fromUtf8(layout::kCaption), layout::kClientWidth,
            layout::kClientHeight, BorderStyle::FixedDouble)
 {
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/app_icon.xpm")));
     setBackColor(layout::kBackColor);
     BuildControls(*this, layout::kControls);
 

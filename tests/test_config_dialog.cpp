@@ -49,13 +49,7 @@ void TestConfigDialog::layoutHasItsControlsAndFocusOrder()
     const QList<QWidget*> expected{dialog.Check3D1, dialog.Check3D2, dialog.Check3D3, dialog.Check3D4,
                                    dialog.Check3D5, dialog.Text2,    dialog.Check3D6, dialog.Text3,
                                    dialog.Check3D7, dialog.Text4,    dialog.PicBtn1,  dialog.PicBtn2};
-    QList<QWidget*> chain;
-    QWidget* w = dialog.Check3D1;
-    for (int step = 0; step < 100 && chain.size() < expected.size(); ++step, w = w->nextInFocusChain()) {
-        if (expected.contains(w) && !chain.contains(w))
-            chain << w;
-    }
-    QCOMPARE(chain, expected);
+    QCOMPARE(FocusOrder(dialog.Check3D1, expected), expected);
 }
 
 void TestConfigDialog::loadWithoutAnyKeysChecksDefaultAndEmptiesThePaths()

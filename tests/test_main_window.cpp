@@ -79,13 +79,7 @@ void TestMainWindow::windowHasItsCaptionSizeAndFocusOrder()
 
     const QList<QWidget*> expected{form.Filelist, form.PicBtn1, form.PicBtn2, form.PicBtn3,
                                    form.PicBtn4, form.Command3D1, form.Command3D2};
-    QList<QWidget*> chain;
-    QWidget* w = form.Filelist;
-    for (int step = 0; step < 100 && chain.size() < expected.size(); ++step, w = w->nextInFocusChain()) {
-        if (expected.contains(w) && !chain.contains(w))
-            chain << w;
-    }
-    QCOMPARE(chain, expected);
+    QCOMPARE(FocusOrder(form.Filelist, expected), expected);
     QCOMPARE(form.Label1->focusPolicy(), Qt::NoFocus);
 }
 

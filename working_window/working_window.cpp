@@ -14,7 +14,6 @@ WorkingWindow::WorkingWindow()
     : Form(QStringLiteral("Working"), QString::fromUtf8(layout::kCaption), layout::kClientWidth,
            layout::kClientHeight, BorderStyle::FixedDouble)
 {
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/app_icon.xpm")));
     setBackColor(layout::kBackColor);
     BuildControls(*this, layout::kControls);
     Label1 = findChild<QLabel*>(QStringLiteral("Label1"));

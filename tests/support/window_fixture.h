@@ -14,8 +14,22 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QStringList>
+#include <QWidget>
 
 #include <memory>
+
+/// The widgets of `expected` in the order the focus reaches them from `start` (inner widgets,
+/// such as a combo box's line edit, are passed over).
+inline QList<QWidget*> FocusOrder(QWidget* start, const QList<QWidget*>& expected)
+{
+    QList<QWidget*> chain;
+    QWidget* w = start;
+    for (int step = 0; step < 200 && chain.size() < expected.size(); ++step, w = w->nextInFocusChain()) {
+        if (expected.contains(w) && !chain.contains(w))
+            chain << w;
+    }
+    return chain;
+}
 
 /// A message box the program showed.
 struct ShownMessage {
