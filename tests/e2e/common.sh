@@ -1,5 +1,6 @@
+# shellcheck shell=bash
 # Shared steps of the tests that run the real program under Xvfb. Sourced, not run.
-# Needs: QUILLBAR (the program), X11_CLOSE (tests/e2e/x11_close), xdotool, a DISPLAY.
+# Needs: QUILLBAR (the program), X11_CLOSE (tests/e2e/x11_close), xdotool, xwininfo, a DISPLAY.
 
 set -euo pipefail
 export QT_QPA_PLATFORM=xcb
@@ -10,6 +11,27 @@ mkdir -p "$XDG_CONFIG_HOME/quillbar"
 profile_dir="$XDG_CONFIG_HOME/quillbar"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Runs a command every 0.1 s until it succeeds; fails with the description after 20 s.
+wait_until() {
+    local what=$1
+    shift
+    for _ in $(seq 200); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    fail "timed out waiting until $what"
+}
+
+# Writes QBAR.INI with these lines under [Settings], with the CRLF line ends of a Windows file.
+seed_profile() {
+    printf '%s\r\n' "[Settings]" "$@" >"$profile_dir/QBAR.INI"
+}
+
+# Whether QBAR.INI holds this line exactly (line ends of either kind).
+profile_has() {
+    tr -d '\r' <"$profile_dir/QBAR.INI" | grep -qxF -- "$1"
+}
 
 # Starts the program in the background; sets quillbar_pid.
 start_quillbar() {
@@ -25,13 +47,20 @@ window_named() {
     echo "$id"
 }
 
+# Whether the window is mapped (shown); a hidden window is unmapped.
+is_visible() {
+    xwininfo -id "$1" | grep -q 'Map State: IsViewable'
+}
+
+is_hidden() { ! is_visible "$1"; }
+
+no_visible_window_named() {
+    ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
+}
+
 # Waits up to 20 s until no visible window has this title.
 wait_window_gone() {
-    for _ in $(seq 200); do
-        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    fail "window \"$1\" still visible"
+    wait_until "no window named \"$1\" is visible" no_visible_window_named "$1"
 }
 
 # Clicks at a point given in twips of a window's client area (15 twips a pixel at 96 DPI).
@@ -40,9 +69,22 @@ click_twips() {
     xdotool mousemove --window "$window" "$x" "$y" click 1
 }
 
-# Waits for the program to end and checks its status.
+# Clicks the centre of a control given as left, top, width and height in twips.
+click_centre() {
+    click_twips "$1" $(( $2 + $4 / 2 )) $(( $3 + $5 / 2 ))
+}
+
+# Whether the program has ended (it is gone or a zombie not yet reaped by this shell).
+quillbar_ended() {
+    local state
+    state=$(ps -o stat= -p "$quillbar_pid") || return 0
+    [[ $state == Z* ]]
+}
+
+# Waits up to 20 s for the program to end and checks its status.
 expect_exit_status() {
     local status=0
+    wait_until "the program has ended" quillbar_ended
     wait "$quillbar_pid" || status=$?
     quillbar_pid=
     [ "$status" -eq "$1" ] || fail "program ended with status $status, expected $1"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # The real program starts, maps its main window and ends with status 0 when the window is closed.
+# shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 
 start_quillbar
