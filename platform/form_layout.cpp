@@ -22,27 +22,27 @@ void setRole(QWidget* w, QPalette::ColorRole role, OleColor color)
     w->setPalette(p);
 }
 
-QWidget* createControl(const ControlSpec& spec, QWidget* parent)
+QWidget* createControl(const ControlSpec& row, QWidget* parent)
 {
-    const QString caption = QString::fromUtf8(spec.caption ? spec.caption : "");
-    switch (spec.kind) {
+    const QString caption = QString::fromUtf8(row.caption ? row.caption : "");
+    switch (row.kind) {
     case ControlKind::Label: {
         auto* label = new QLabel(caption, parent);
-        if (spec.look & LookBorder) {
+        if (row.look & LookBorder) {
             label->setFrameStyle(QFrame::Box | QFrame::Plain);
             label->setLineWidth(1);
         }
-        label->setAlignment(spec.look & LookCentred ? Qt::AlignHCenter | Qt::AlignTop
+        label->setAlignment(row.look & LookCentred ? Qt::AlignHCenter | Qt::AlignTop
                                                     : Qt::AlignLeft | Qt::AlignTop);
-        if (spec.backColor != kDefaultColor)
+        if (row.backColor != kDefaultColor)
             label->setAutoFillBackground(true);
-        setRole(label, QPalette::Window, spec.backColor);
-        setRole(label, QPalette::WindowText, spec.foreColor);
+        setRole(label, QPalette::Window, row.backColor);
+        setRole(label, QPalette::WindowText, row.foreColor);
         return label;
     }
     case ControlKind::TextBox: {
         auto* box = new QLineEdit(caption, parent);
-        setRole(box, QPalette::Base, spec.backColor);
+        setRole(box, QPalette::Base, row.backColor);
         return box;
     }
     case ControlKind::ComboBox: {
@@ -50,15 +50,15 @@ QWidget* createControl(const ControlSpec& spec, QWidget* parent)
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert); // typing never adds an entry
         combo->setEditText(caption);
-        setRole(combo, QPalette::Base, spec.backColor);
-        setRole(combo, QPalette::Button, spec.backColor);
+        setRole(combo, QPalette::Base, row.backColor);
+        setRole(combo, QPalette::Button, row.backColor);
         return combo;
     }
     case ControlKind::CommandButton3D: {
         auto* button = new SSCommand(parent);
         button->setText(caption);
-        if (spec.foreColor != kDefaultColor)
-            button->setForeColor(spec.foreColor);
+        if (row.foreColor != kDefaultColor)
+            button->setForeColor(row.foreColor);
         return button;
     }
     case ControlKind::CheckBox3D: {
@@ -69,8 +69,8 @@ QWidget* createControl(const ControlSpec& spec, QWidget* parent)
     case ControlKind::PictureButton: {
         auto* button = new MabryPictureButton(parent);
         button->setText(caption);
-        if (spec.picture)
-            button->setPicture(QPixmap(QString::fromUtf8(spec.picture)));
+        if (row.picture)
+            button->setPicture(QPixmap(QString::fromUtf8(row.picture)));
         button->setToolTip(caption.trimmed());
         return button;
     }
@@ -82,21 +82,21 @@ QWidget* createControl(const ControlSpec& spec, QWidget* parent)
 void BuildControls(Form& form, std::span<const ControlSpec> layout)
 {
     std::vector<std::pair<int, QWidget*>> focusOrder;
-    for (const ControlSpec& spec : layout) {
-        QWidget* w = createControl(spec, &form);
-        w->setObjectName(QString::fromUtf8(spec.name));
-        const char* accessible = spec.accessibleName ? spec.accessibleName : spec.caption;
+    for (const ControlSpec& row : layout) {
+        QWidget* w = createControl(row, &form);
+        w->setObjectName(QString::fromUtf8(row.name));
+        const char* accessible = row.accessibleName ? row.accessibleName : row.caption;
         w->setAccessibleName(QString::fromUtf8(accessible ? accessible : "").trimmed());
-        w->setGeometry(TwipsToPixels(spec.left), TwipsToPixels(spec.top),
-                       TwipsToPixels(spec.width), TwipsToPixels(spec.height));
-        if (spec.fontName) {
-            QFont font(QString::fromUtf8(spec.fontName), spec.fontPoints);
+        w->setGeometry(TwipsToPixels(row.left), TwipsToPixels(row.top),
+                       TwipsToPixels(row.width), TwipsToPixels(row.height));
+        if (row.fontName) {
+            QFont font(QString::fromUtf8(row.fontName), row.fontPoints);
             w->setFont(font);
         }
-        if (spec.tabIndex < 0)
+        if (row.tabIndex < 0)
             w->setFocusPolicy(Qt::NoFocus);
         else
-            focusOrder.emplace_back(spec.tabIndex, w);
+            focusOrder.emplace_back(row.tabIndex, w);
     }
     std::sort(focusOrder.begin(), focusOrder.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
