@@ -28,21 +28,19 @@ ConfigDialog::ConfigDialog()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-    const auto check = [this](const char* name) { return findChild<SSCheck*>(QString::fromUtf8(name)); };
-    const auto text = [this](const char* name) { return findChild<QLineEdit*>(QString::fromUtf8(name)); };
-    Check3D1 = check("Check3D1");
-    Check3D2 = check("Check3D2");
-    Check3D3 = check("Check3D3");
-    Check3D4 = check("Check3D4");
-    Check3D5 = check("Check3D5");
-    Check3D6 = check("Check3D6");
-    Check3D7 = check("Check3D7");
-    Label5 = findChild<QLabel*>(QStringLiteral("Label5"));
-    Text2 = text("Text2");
-    Text3 = text("Text3");
-    Text4 = text("Text4");
-    PicBtn1 = findChild<MabryPictureButton*>(QStringLiteral("PicBtn1"));
-    PicBtn2 = findChild<MabryPictureButton*>(QStringLiteral("PicBtn2"));
+    Check3D1 = control<SSCheck>("Check3D1");
+    Check3D2 = control<SSCheck>("Check3D2");
+    Check3D3 = control<SSCheck>("Check3D3");
+    Check3D4 = control<SSCheck>("Check3D4");
+    Check3D5 = control<SSCheck>("Check3D5");
+    Check3D6 = control<SSCheck>("Check3D6");
+    Check3D7 = control<SSCheck>("Check3D7");
+    Label5 = control<QLabel>("Label5");
+    Text2 = control<QLineEdit>("Text2");
+    Text3 = control<QLineEdit>("Text3");
+    Text4 = control<QLineEdit>("Text4");
+    PicBtn1 = control<MabryPictureButton>("PicBtn1");
+    PicBtn2 = control<MabryPictureButton>("PicBtn2");
     m_locationBoxes = {Check3D4, Check3D5, Check3D6, Check3D7};
 
     // The fields are looked up at click time: the state record outlives every dialog.
@@ -83,14 +81,14 @@ void ConfigDialog::onLoad()
         m_locationBoxes[state.EXELevel]->setValue(true);
 
     for (int n = 1; n <= 3; ++n)
-        pathBox(n)->setText(ReadSetting(QStringLiteral("Option%1").arg(n)));
+        pathBox(n)->setText(ReadSetting(OptionKey(n)));
 }
 
 void ConfigDialog::onPaint()
 {
-    for (const QWidget* control : {static_cast<QWidget*>(Label5), static_cast<QWidget*>(Text2),
-                                   static_cast<QWidget*>(Text3), static_cast<QWidget*>(Text4)})
-        DrawPanelFrame(*this, *control, *control, 40, 20);
+    const std::array<const QWidget*, 4> framed{Label5, Text2, Text3, Text4};
+    for (const QWidget* box : framed)
+        DrawPanelFrame(*this, *box, *box, 40, 20);
 }
 
 void ConfigDialog::onUnload()

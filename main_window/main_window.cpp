@@ -27,14 +27,14 @@ MainWindow::MainWindow()
     setBackColor(layout::kBackColor);
     BuildControls(*this, layout::kControls);
 
-    Label1 = findChild<QLabel*>(QStringLiteral("Label1"));
-    Filelist = findChild<QComboBox*>(QStringLiteral("Filelist"));
-    PicBtn1 = findChild<MabryPictureButton*>(QStringLiteral("PicBtn1"));
-    PicBtn2 = findChild<MabryPictureButton*>(QStringLiteral("PicBtn2"));
-    PicBtn3 = findChild<MabryPictureButton*>(QStringLiteral("PicBtn3"));
-    PicBtn4 = findChild<MabryPictureButton*>(QStringLiteral("PicBtn4"));
-    Command3D1 = findChild<SSCommand*>(QStringLiteral("Command3D1"));
-    Command3D2 = findChild<SSCommand*>(QStringLiteral("Command3D2"));
+    Label1 = control<QLabel>("Label1");
+    Filelist = control<QComboBox>("Filelist");
+    PicBtn1 = control<MabryPictureButton>("PicBtn1");
+    PicBtn2 = control<MabryPictureButton>("PicBtn2");
+    PicBtn3 = control<MabryPictureButton>("PicBtn3");
+    PicBtn4 = control<MabryPictureButton>("PicBtn4");
+    Command3D1 = control<SSCommand>("Command3D1");
+    Command3D2 = control<SSCommand>("Command3D2");
     m_projectList = std::make_unique<FilelistControl>(*Filelist);
 
     Timer1.setObjectName(QStringLiteral("Timer1"));

@@ -72,6 +72,13 @@ public:
     void runLoad() { onLoad(); }
     /// Runs the unload handler; called once by the window's slot before the window is destroyed.
     void runUnload() { onUnload(); }
+    /// The control of the given name and type, as the layout created it (nullptr if there is none).
+    template <class T>
+    T* control(const char* name) const
+    {
+        return findChild<T*>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly);
+    }
+
     /// Adds a graphical line control, drawn over what the paint handler drew.
     void addLineControl(int x1, int y1, int x2, int y2, OleColor color);
 

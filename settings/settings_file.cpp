@@ -7,11 +7,6 @@
 #include "settings/value_text.h"
 
 namespace {
-QString optionKey(int n)
-{
-    return QStringLiteral("Option") + QString::number(n);
-}
-
 int16_t readNumber(const QString& key)
 {
     return NumberFromText(ReadSetting(key));
@@ -33,7 +28,7 @@ void LoadSettings()
     state.Reload = readNumber(QStringLiteral("Reload"));
     state.EXELevel = readNumber(QStringLiteral("EXELevel"));
     if (state.EXELevel >= 1 && state.EXELevel <= 3)
-        state.VbExePath = ReadSetting(optionKey(state.EXELevel));
+        state.VbExePath = ReadSetting(OptionKey(state.EXELevel));
     state.Count = readNumber(QStringLiteral("Count"));
     if (state.Count > kMaxProjects)
         state.Count = kMaxProjects;
@@ -50,6 +45,6 @@ void SaveSettings()
     writeNumber(QStringLiteral("Reload"), state.Reload);
     writeNumber(QStringLiteral("Count"), state.Count);
     for (int n = 1; n <= 3; ++n)
-        WriteSetting(optionKey(n), TrimBlanks(Links().pathText(n)));
+        WriteSetting(OptionKey(n), TrimBlanks(Links().pathText(n)));
     LoadSettings();
 }

@@ -15,7 +15,7 @@ ProjectListControl& detachedList()
 // What the configuration dialog shows when it has never been opened: the stored paths.
 QString storedPathText(int n)
 {
-    return ReadSetting(QStringLiteral("Option") + QString::number(n));
+    return ReadSetting(OptionKey(n));
 }
 
 SettingsLinks withFallbacks(SettingsLinks links)

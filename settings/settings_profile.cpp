@@ -22,3 +22,8 @@ void WriteSetting(const QString& key, const QString& value)
 {
     WritePrivateProfileString(kSettingsSection, key, value, kSettingsFile);
 }
+
+QString OptionKey(int n)
+{
+    return QStringLiteral("Option") + QString::number(n);
+}

@@ -12,6 +12,9 @@ inline const QString kVbIniSection = QStringLiteral("Visual Basic");
 /// Reads one profile string the way every value is read: empty default, a buffer of 125 characters.
 QString ReadProfileText(const QString& fileName, const QString& section, const QString& key);
 
+/// The key of the n-th explicit VB.EXE path: "Option1".."Option3".
+QString OptionKey(int n);
+
 /// Reads a key of the settings file's section "Settings".
 QString ReadSetting(const QString& key);
 

@@ -16,7 +16,7 @@ WorkingWindow::WorkingWindow()
 {
     setBackColor(layout::kBackColor);
     BuildControls(*this, layout::kControls);
-    Label1 = findChild<QLabel*>(QStringLiteral("Label1"));
+    Label1 = control<QLabel>("Label1");
     // A progress note, not a window to work in: no minimize or maximize box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 }
