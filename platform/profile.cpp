@@ -13,6 +13,9 @@
 // - A write keeps every byte it does not concern: the file's encoding (a new or ASCII file is UTF-8; a
 //   Windows-1252 file stays 1252, with '?' for a character the code page lacks), its line ending for
 //   new lines (CRLF for a new file, as these files come from Windows) and a missing final line ending.
+// - A write is done under a lock file beside the file (<name>.lock), so that two instances writing
+//   at once cannot undo each other's change; the file itself is only ever replaced whole.
+// - A write that fails says why once on standard error: the callers never look at the result.
 // - A line break in a written value becomes a blank, so a value can never add lines or keys; a name
 //   that could not be found again (empty, with a line break, a key with '=' or starting with '[' or
 //   ';', a section with ']') is refused.
@@ -23,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -30,6 +34,8 @@
 
 namespace {
 constexpr qint64 kSizeLimit = 16 * 1024 * 1024;
+// A write holds the lock for milliseconds; waiting longer means the holder hangs.
+constexpr int kLockWaitMs = 2000;
 
 bool isBareName(const QString& fileName)
 {
@@ -90,18 +96,43 @@ FileBytes readFile(const QFileInfo& info)
     return result;
 }
 
-bool saveFile(const QString& path, const QByteArray& bytes)
+// Returns why the file could not be put in place, or an empty text when it was.
+QString saveFile(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     // Unbuffered, and the count checked: through the buffer, a write cut short (disk full, file size
     // limit) is reported as complete and commit() puts the shortened file in place (Qt 6.4).
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
+        return file.errorString();
     if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
         file.cancelWriting();
-        return false;
+        return reason;
     }
-    return file.commit();
+    return file.commit() ? QString() : file.errorString();
+}
+
+// Says once why a write failed; a save writes many keys, and one reason is enough.
+bool refuse(const QString& path, const QString& reason)
+{
+    static QString lastMessage;
+    const QString message = QStringLiteral("Settings not saved in %1: %2").arg(path, reason);
+    if (message != lastMessage)
+        qWarning("%s", qUtf8Printable(message));
+    lastMessage = message;
+    return false;
+}
+
+QString lockFailure(const QLockFile& lock)
+{
+    switch (lock.error()) {
+    case QLockFile::LockFailedError:
+        return QStringLiteral("another program holds its lock");
+    case QLockFile::PermissionError:
+        return QStringLiteral("its folder cannot be written");
+    default:
+        return QStringLiteral("its lock file cannot be made");
+    }
 }
 
 int deliver(QStringView text, int capacity, QString& buffer)
@@ -161,11 +192,17 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
         || keyName.startsWith(u'[') || keyName.startsWith(u';'))
         return false;
     if (isBareName(fileName) && !QDir().mkpath(profileDirectory()))
-        return false;
-    const QFileInfo info = resolvePath(fileName);
-    FileBytes file = readFile(info);
-    if (info.filePath().isEmpty() || (file.exists && !file.readable))
-        return false;
+        return refuse(profileDirectory(), QStringLiteral("the folder cannot be made"));
+    const QString path = resolvePath(fileName).filePath();
+    if (path.isEmpty())
+        return refuse(fileName, QStringLiteral("no folder for settings"));
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLockWaitMs))
+        return refuse(path, lockFailure(lock));
+    // Looked at again under the lock: another instance may have changed it meanwhile.
+    FileBytes file = readFile(QFileInfo(path));
+    if (file.exists && !file.readable)
+        return refuse(path, QStringLiteral("the file cannot be read"));
 
     const ProfileText text(std::move(file.bytes));
     const ProfileSpot spot = text.find(sectionName, keyName);
@@ -189,5 +226,9 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
             out.append(keyLine).append(lineBreak);
         }
     }
-    return out.size() <= kSizeLimit && saveFile(info.filePath(), out);
+    if (out.size() > kSizeLimit)
+        return refuse(path, QStringLiteral("it would grow past %1 bytes").arg(kSizeLimit));
+    if (const QString reason = saveFile(path, out); !reason.isEmpty())
+        return refuse(path, reason);
+    return true;
 }

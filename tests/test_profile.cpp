@@ -3,10 +3,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
 
 #include <csignal>
+#include <memory>
+#include <vector>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -343,6 +347,46 @@ private slots:
         QVERIFY(QFile::exists(file));
         QCOMPARE(QDir(m_sandbox.profileDir()).entryList(QDir::Files), QStringList());
         QCOMPARE(readValue("S", "k", QStringLiteral("Other.ini")), kDefault);
+    }
+
+    void concurrentWritersLoseNothing()
+    {
+        // Four instances add keys to the same file at once; each write replaces the whole file, so
+        // without a lock one instance's write would drop keys another had just added.
+        m_sandbox.write(kFile, "; hand-written\r\n[Other]\r\nkeep=1\r\n");
+        const QStringList prefixes{"A", "B", "C", "D"};
+        constexpr int kCount = 40;
+        std::vector<std::unique_ptr<QProcess>> writers;
+        for (const QString& prefix : prefixes) {
+            auto& writer = writers.emplace_back(std::make_unique<QProcess>());
+            writer->start(QStringLiteral(PROFILE_WRITER_PATH),
+                          {m_sandbox.path(kFile), "Settings", prefix, QString::number(kCount)});
+        }
+        for (auto& writer : writers) {
+            QVERIFY(writer->waitForFinished(60000));
+            QCOMPARE(writer->exitCode(), 0);
+        }
+        for (const QString& prefix : prefixes) {
+            for (int i = 1; i <= kCount; ++i)
+                QCOMPARE(readValue("Settings", prefix + QString::number(i)),
+                         prefix + QStringLiteral(" value ") + QString::number(i));
+        }
+        QVERIFY(m_sandbox.read(kFile).startsWith("; hand-written\r\n[Other]\r\nkeep=1\r\n[Settings]\r\n"));
+        QCOMPARE(QDir(m_sandbox.profileDir()).entryList(QDir::Files | QDir::Hidden), QStringList{kFile});
+    }
+
+    void heldLockFailsTheWriteAndKeepsTheFile()
+    {
+        const QByteArray before = "[S]\r\nk=old\r\n";
+        m_sandbox.write(kFile, before);
+        {
+            QLockFile held(m_sandbox.path(kFile) + QStringLiteral(".lock"));
+            QVERIFY(held.lock());
+            QVERIFY(!WritePrivateProfileString("S", "k", "new", kFile));
+            QCOMPARE(m_sandbox.read(kFile), before);
+        }
+        QVERIFY(WritePrivateProfileString("S", "k", "new", kFile));
+        QCOMPARE(readValue("S", "k"), QStringLiteral("new"));
     }
 
 private:
