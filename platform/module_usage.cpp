@@ -1,6 +1,7 @@
 // Stands in for KERNEL's GetModuleUsage: how many instances of a started program are running.
 #include "platform/module_usage.h"
 
+#include "platform/process_status.h"
 #include "platform/program_start.h"
 
 #include <dirent.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -62,34 +64,6 @@ bool readWhole(const char* path, std::vector<char>& buffer, std::size_t& length)
         }
         length += static_cast<std::size_t>(n);
     }
-}
-
-// An ended process may linger as a zombie (state Z) until it is reaped; it runs nothing.
-bool isRunning(const char* pidName)
-{
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%.20s/stat", pidName);
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    // "pid (comm) S ...": comm may hold blanks and parentheses, so the state follows the last ')'.
-    // comm is at most 16 bytes, so the state is well inside the first 128.
-    char text[128];
-    const ssize_t n = ::read(fd, text, sizeof text);
-    ::close(fd);
-    if (n <= 0)
-        return false;
-    const char* close = nullptr;
-    for (ssize_t i = n - 1; i >= 0; --i) {
-        if (text[i] == ')') {
-            close = text + i;
-            break;
-        }
-    }
-    if (close == nullptr || close + 2 >= text + n)
-        return false;
-    const char state = close[2];
-    return state != 'Z' && state != 'X' && state != 'x';
 }
 
 // A script started through its #! line runs as "interpreter [option] script args..."; a process is
@@ -154,7 +128,15 @@ int16_t GetModuleUsage(int16_t instance)
             std::snprintf(path, sizeof path, "/proc/%.20s/exe", pidName);
             runsProgram = isFile(path, *program);
         }
-        if (runsProgram && isRunning(pidName))
+        // The started process itself counts whatever it runs now: a launcher such as wine or a
+        // wrapper script hands over to the real program with exec. Its start time tells it from a
+        // later process that got the same pid.
+        const bool isStarted = std::strtol(pidName, nullptr, 10) == program->pid;
+        if (!runsProgram && !isStarted)
+            continue;
+        const std::optional<ProcessStatus> status = ReadProcessStatus(pidName);
+        if (status && IsRunningState(status->state)
+            && (runsProgram || status->startTime == program->startTime))
             ++count;
     }
     return static_cast<int16_t>(std::min(count, int(std::numeric_limits<int16_t>::max())));

@@ -3,5 +3,5 @@
 
 #include <cstdint>
 
-/// The number of processes now running the program of an instance Shell started (every one, however started); 0 for an unknown handle.
+/// The number of processes now running the program of an instance Shell started (every one, however started), counting the started process itself whatever it runs now; 0 for an unknown handle.
 int16_t GetModuleUsage(int16_t instance);

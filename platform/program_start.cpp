@@ -1,6 +1,8 @@
 // Stands in for the windowing toolkit's program-start service (Shell), which starts a program from a command line.
 #include "platform/program_start.h"
 
+#include "platform/process_status.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -10,6 +12,7 @@
 #include <unistd.h>
 
 #include <limits>
+#include <string>
 
 int16_t StartedProgramTable::add(const StartedProgram& program)
 {
@@ -53,6 +56,12 @@ QString resolveProgram(const QString& program)
     if (found.isEmpty())
         fail(QStringLiteral("cannot start \"%1\": no such program in PATH").arg(program));
     return found;
+}
+
+unsigned long long startTimeOf(pid_t pid)
+{
+    const std::optional<ProcessStatus> status = ReadProcessStatus(std::to_string(pid).c_str());
+    return status ? status->startTime : 0;
 }
 
 bool isScript(const QString& path)
@@ -102,7 +111,8 @@ int16_t Shell(const QString& commandLine, int showMode)
         fail(QStringLiteral("cannot start \"%1\": %2").arg(path, process.errorString()));
 
     return startedPrograms().add(
-        StartedProgram{static_cast<pid_t>(pid), st.st_dev, st.st_ino, isScript(path)});
+        StartedProgram{static_cast<pid_t>(pid), st.st_dev, st.st_ino, isScript(path),
+                       startTimeOf(static_cast<pid_t>(pid))});
 }
 
 std::optional<StartedProgram> FindStartedProgram(int16_t instance)

@@ -25,6 +25,7 @@ struct StartedProgram {
     dev_t device = 0;      ///< Device of the program file (of the script file for a #! script).
     ino_t inode = 0;       ///< Inode of that file.
     bool isScript = false; ///< Started through its #! line: its instances run an interpreter.
+    unsigned long long startTime = 0; ///< When the process started, to tell it from a later one with its pid.
 };
 
 /// Hands out instance handles 1, 2, 3... for started programs; after 32767 it wraps to 1 and reuses the oldest entry.

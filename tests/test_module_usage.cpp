@@ -28,6 +28,7 @@ private slots:
     void countsEveryInstanceOfABinary();
     void countsEveryInstanceOfAScript();
     void zombieIsNotCounted();
+    void countsWhatTheStartHandedOverTo();
     void unknownHandleCountsZero_data();
     void unknownHandleCountsZero();
 
@@ -147,6 +148,26 @@ void TestModuleUsage::zombieIsNotCounted()
 
     QCOMPARE(ProcessState(zombie), 'Z');
     QCOMPARE(::waitpid(zombie, nullptr, 0), zombie);
+}
+
+void TestModuleUsage::countsWhatTheStartHandedOverTo()
+{
+    // A launcher such as wine, or a wrapper script, hands over to the real program with exec:
+    // the same process then runs another program file.
+    const QString program = m_fakeVb.copyTo(QStringLiteral("vb/VB.EXE"));
+    const QString launcher = m_fakeVb.dir() + QStringLiteral("/launcher");
+    QFile file(launcher);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\nexec '" + QFile::encodeName(program) + "' /M \"$@\"\n");
+    file.close();
+    QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
+
+    qputenv("QUILLBAR_FAKE_VB_MS", "3000");
+    const qsizetype logged = m_fakeVb.invocations().size();
+    const int16_t handle = Shell(launcher + QStringLiteral(" A.MAK"), SW_MINIMIZE);
+    QTRY_COMPARE_WITH_TIMEOUT(GetModuleUsage(handle), int16_t(1), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(GetModuleUsage(handle), int16_t(0), 10000);
+    QCOMPARE(m_fakeVb.invocations().size(), logged + 1);
 }
 
 void TestModuleUsage::unknownHandleCountsZero_data()

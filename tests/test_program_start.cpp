@@ -127,6 +127,13 @@ void TestProgramStart::argumentsArriveAsWritten_data()
     QTest::newRow("bare name from PATH")
         << QStringLiteral("quillbar-fake-vb X.MAK") << QStringList{QStringLiteral("X.MAK")}
         << QStringList();
+    // The form a user enters for Visual Basic under Wine: a launcher from PATH, then the quoted
+    // Windows program path, which reaches the launcher as one argument, backslashes and all.
+    QTest::newRow("launcher with a quoted Windows path")
+        << QStringLiteral("quillbar-fake-vb \"C:\\Program Files\\VB\\VB.EXE\" /M D:\\WORK\\TOOL.MAK")
+        << QStringList{QStringLiteral("C:\\Program Files\\VB\\VB.EXE"), QStringLiteral("/M"),
+                       QStringLiteral("D:\\WORK\\TOOL.MAK")}
+        << QStringList();
     QTest::newRow("relative to the working directory")
         << QDir::current().relativeFilePath(program) + QStringLiteral(" X.MAK")
         << QStringList{QStringLiteral("X.MAK")} << QStringList();

@@ -1,0 +1,16 @@
+// Part of the stand-ins for the program-start service and KERNEL's GetModuleUsage: a process's state and start time, from /proc.
+#pragma once
+
+#include <optional>
+
+/// What /proc/PID/stat tells of a process that the usage count needs.
+struct ProcessStatus {
+    char state = '?';                 ///< One letter: R, S, D, T, Z (zombie), X (dead)...
+    unsigned long long startTime = 0; ///< Clock ticks after boot at which it started: with the pid, names it for good.
+};
+
+/// The status of the process with this /proc entry name (its pid as text), or nothing when it is gone.
+std::optional<ProcessStatus> ReadProcessStatus(const char* pidName);
+
+/// Whether a process in this state still runs something (an ended one may linger as a zombie).
+bool IsRunningState(char state);
