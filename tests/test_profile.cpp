@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -387,6 +388,24 @@ private slots:
         }
         QVERIFY(WritePrivateProfileString("S", "k", "new", kFile));
         QCOMPARE(readValue("S", "k"), QStringLiteral("new"));
+    }
+
+    void lockLeftByACrashedInstanceIsTakenOver()
+    {
+        m_sandbox.write(kFile, "[S]\r\nk=old\r\n");
+        const pid_t crashed = fork();
+        if (crashed == 0) {
+            QLockFile lock(m_sandbox.path(kFile) + QStringLiteral(".lock"));
+            _exit(lock.lock() ? 0 : 1); // ends without unlocking, as a crash would
+        }
+        int status = 0;
+        QCOMPARE(waitpid(crashed, &status, 0), crashed);
+        QCOMPARE(status, 0);
+        QVERIFY(QFile::exists(m_sandbox.path(kFile) + QStringLiteral(".lock")));
+
+        QVERIFY(WritePrivateProfileString("S", "k", "new", kFile));
+        QCOMPARE(readValue("S", "k"), QStringLiteral("new"));
+        QCOMPARE(QDir(m_sandbox.profileDir()).entryList(QDir::Files | QDir::Hidden), QStringList{kFile});
     }
 
 private:
