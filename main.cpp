@@ -2,12 +2,52 @@
 #include "main_window/window_links.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QIcon>
+
+namespace {
+
+// Looked at before the application object exists, so that --help and --version need no display.
+// Every other argument is left alone: Qt takes its own (-platform...), the tool ignores the rest.
+void HandleInfoOptions(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Opens and builds Visual Basic projects from a list of makefiles."));
+    // Qt's own options are single-dash words; read as letters, -reverse would mean -v.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    // Our own options rather than addHelpOption(): that one also offers --help-all, which needs the
+    // application object this function runs before.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Print this help and exit."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Print the version and exit."));
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.parse(arguments);
+    if (parser.isSet(version))
+        parser.showVersion();
+    if (parser.isSet(help)) {
+        // The usage line takes the program's name from the application object; this one needs no display.
+        const QCoreApplication app(argc, argv);
+        parser.showHelp();
+    }
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillbar"));
+    QApplication::setApplicationVersion(QStringLiteral(QUILLBAR_VERSION));
+    HandleInfoOptions(argc, argv);
+
+    QApplication app(argc, argv);
+    // Wayland compositors match the window to quillbar.desktop, and so to its icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("quillbar"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/app_icon.xpm")));
     // The program ends when its main window is unloaded, not when Qt sees no visible window:
     // the main window is hidden while the configuration dialog is up.
