@@ -9,7 +9,9 @@
 // "Shown" is the MapNotify of the process's top-level window, seen through SubstructureNotify on
 // the root window: no window manager runs under Xvfb, so top-level windows are children of root.
 // The window is told by its title and its _NET_WM_PID. Memory is VmRSS and VmHWM from
-// /proc/<pid>/status, read as soon as the map is seen; then the process is killed and reaped.
+// /proc/<pid>/status, read as soon as the map is seen, with the CPU time the process has used so far
+// (CPU_ms, steadier than the wall-clock time on a loaded machine); then the process is killed and
+// reaped.
 // Quillbar gets its own settings folder (XDG_CONFIG_HOME in a temporary directory) with a QBAR.INI
 // of 20 projects and a VB.INI, so the user's own files are neither read nor written.
 // BM_StartupRatio starts both in turn each iteration and reports quillbar/bare.
@@ -19,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -138,12 +141,35 @@ private:
     Atom m_utf8 = None;
 };
 
-/// One start: seconds from the spawn to the map, memory in kB at the map.
+// One connection for the whole run: Xvfb resets when its last client leaves, and a connection
+// opened during the reset fails.
+RootWatch& rootWatch()
+{
+    static RootWatch watch;
+    return watch;
+}
+
+/// One start: seconds from the spawn to the map, memory in kB and CPU time at the map.
 struct Start {
     double seconds = 0;
     double rssKb = 0;
     double hwmKb = 0;
+    double cpuMs = 0;
 };
+
+// The CPU time the process's threads have run so far, from the scheduler's nanosecond counts: on a
+// busy machine it varies far less than the wall-clock time.
+double cpuMilliseconds(qint64 pid)
+{
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    double ns = 0;
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile file(tasks + u'/' + task + QStringLiteral("/schedstat"));
+        if (file.open(QIODevice::ReadOnly))
+            ns += file.readAll().split(' ').value(0).toDouble();
+    }
+    return ns / 1e6;
+}
 
 double statusField(const QByteArray& status, const QByteArray& field)
 {
@@ -171,6 +197,7 @@ std::optional<Start> startOnce(RootWatch& watch, const QString& program, QString
     const Clock::time_point mapped = Clock::now();
     QFile statusFile(QStringLiteral("/proc/%1/status").arg(process.processId()));
     const QByteArray status = statusFile.open(QIODevice::ReadOnly) ? statusFile.readAll() : QByteArray();
+    const double cpuMs = cpuMilliseconds(process.processId());
     process.kill();
     process.waitForFinished();
     if (!shown) {
@@ -178,7 +205,7 @@ std::optional<Start> startOnce(RootWatch& watch, const QString& program, QString
         return std::nullopt;
     }
     return Start{std::chrono::duration<double>(mapped - spawned).count(), statusField(status, "VmRSS"),
-                 statusField(status, "VmHWM")};
+                 statusField(status, "VmHWM"), cpuMs};
 }
 
 /// The settings folder quillbar starts with: the bench's own, never the user's.
@@ -195,23 +222,29 @@ private:
     ProfileSandbox m_sandbox;
 };
 
-void setMemoryCounters(benchmark::State& state, const char* prefix, double rssKb, double hwmKb)
+// Sums over the iterations, reported as averages.
+void setCounters(benchmark::State& state, const std::string& prefix, const Start& sum)
 {
     using benchmark::Counter;
-    state.counters[std::string(prefix) + "VmRSS_kB"] = Counter(rssKb, Counter::kAvgIterations);
-    state.counters[std::string(prefix) + "VmHWM_kB"] = Counter(hwmKb, Counter::kAvgIterations);
+    state.counters[prefix + "VmRSS_kB"] = Counter(sum.rssKb, Counter::kAvgIterations);
+    state.counters[prefix + "VmHWM_kB"] = Counter(sum.hwmKb, Counter::kAvgIterations);
+    state.counters[prefix + "CPU_ms"] = Counter(sum.cpuMs, Counter::kAvgIterations);
+}
+
+Start operator+(const Start& a, const Start& b)
+{
+    return {a.seconds + b.seconds, a.rssKb + b.rssKb, a.hwmKb + b.hwmKb, a.cpuMs + b.cpuMs};
 }
 
 void BM_Startup(benchmark::State& state, const char* program)
 {
-    RootWatch watch;
+    RootWatch& watch = rootWatch();
     if (!watch.isOpen()) {
         state.SkipWithError("no X display (run under xvfb-run)");
         return;
     }
     const StartupProfile profile;
-    double rss = 0;
-    double hwm = 0;
+    Start sum;
     for (auto _ : state) {
         QString error;
         const std::optional<Start> start = startOnce(watch, QString::fromUtf8(program), error);
@@ -220,10 +253,9 @@ void BM_Startup(benchmark::State& state, const char* program)
             return;
         }
         state.SetIterationTime(start->seconds);
-        rss += start->rssKb;
-        hwm += start->hwmKb;
+        sum = sum + *start;
     }
-    setMemoryCounters(state, "", rss, hwm);
+    setCounters(state, "", sum);
 }
 BENCHMARK_CAPTURE(BM_Startup, bare, BARE_WINDOW_PATH)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Startup, quillbar, QUILLBAR_PATH)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -232,7 +264,7 @@ BENCHMARK_CAPTURE(BM_Startup, quillbar, QUILLBAR_PATH)->UseManualTime()->Unit(be
 // time is quillbar's; the counters give the ratios of the sums.
 void BM_StartupRatio(benchmark::State& state)
 {
-    RootWatch watch;
+    RootWatch& watch = rootWatch();
     if (!watch.isOpen()) {
         state.SkipWithError("no X display (run under xvfb-run)");
         return;
@@ -249,18 +281,19 @@ void BM_StartupRatio(benchmark::State& state)
             return;
         }
         state.SetIterationTime(q->seconds);
-        bare = {bare.seconds + b->seconds, bare.rssKb + b->rssKb, bare.hwmKb + b->hwmKb};
-        quillbar = {quillbar.seconds + q->seconds, quillbar.rssKb + q->rssKb, quillbar.hwmKb + q->hwmKb};
+        bare = bare + *b;
+        quillbar = quillbar + *q;
     }
     using benchmark::Counter;
     state.counters["bare_ms"] = Counter(bare.seconds * 1000, Counter::kAvgIterations);
     state.counters["quillbar_ms"] = Counter(quillbar.seconds * 1000, Counter::kAvgIterations);
-    setMemoryCounters(state, "bare_", bare.rssKb, bare.hwmKb);
-    setMemoryCounters(state, "quillbar_", quillbar.rssKb, quillbar.hwmKb);
-    if (bare.seconds > 0 && bare.rssKb > 0 && bare.hwmKb > 0) {
+    setCounters(state, "bare_", bare);
+    setCounters(state, "quillbar_", quillbar);
+    if (bare.seconds > 0 && bare.rssKb > 0 && bare.hwmKb > 0 && bare.cpuMs > 0) {
         state.counters["time_ratio"] = quillbar.seconds / bare.seconds;
         state.counters["rss_ratio"] = quillbar.rssKb / bare.rssKb;
         state.counters["hwm_ratio"] = quillbar.hwmKb / bare.hwmKb;
+        state.counters["cpu_ratio"] = quillbar.cpuMs / bare.cpuMs;
     }
 }
 BENCHMARK(BM_StartupRatio)->UseManualTime()->Unit(benchmark::kMillisecond);
