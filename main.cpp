@@ -1,5 +1,6 @@
 #include "main_window/main_window.h"
 #include "main_window/window_links.h"
+#include "platform/load_picture.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -8,7 +9,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillbar"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/app_icon.xpm")));
+    QApplication::setWindowIcon(QIcon(LoadPicture(QStringLiteral(":/pictures/app_icon.xpm"))));
     // The program ends when its main window is unloaded, not when Qt sees no visible window:
     // the main window is hidden while the configuration dialog is up.
     QApplication::setQuitOnLastWindowClosed(false);
