@@ -4,7 +4,8 @@
 //
 // Run it under X, one X server of its own:
 //   xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" build/bench/bench_startup --benchmark_repetitions=5
-// (add --benchmark_report_aggregates_only=true for the medians alone).
+// (add --benchmark_report_aggregates_only=true for the medians alone). QUILLBAR=/path/to/quillbar
+// measures another build of the program, to compare two versions on the same machine.
 //
 // "Shown" is the MapNotify of the process's top-level window, seen through SubstructureNotify on
 // the root window: no window manager runs under Xvfb, so top-level windows are children of root.
@@ -208,6 +209,11 @@ std::optional<Start> startOnce(RootWatch& watch, const QString& program, QString
                  statusField(status, "VmHWM"), cpuMs};
 }
 
+QString quillbarPath()
+{
+    return qEnvironmentVariable("QUILLBAR", QStringLiteral(QUILLBAR_PATH));
+}
+
 /// The settings folder quillbar starts with: the bench's own, never the user's.
 class StartupProfile final {
 public:
@@ -236,7 +242,7 @@ Start operator+(const Start& a, const Start& b)
     return {a.seconds + b.seconds, a.rssKb + b.rssKb, a.hwmKb + b.hwmKb, a.cpuMs + b.cpuMs};
 }
 
-void BM_Startup(benchmark::State& state, const char* program)
+void BM_Startup(benchmark::State& state, const QString& program)
 {
     RootWatch& watch = rootWatch();
     if (!watch.isOpen()) {
@@ -247,7 +253,7 @@ void BM_Startup(benchmark::State& state, const char* program)
     Start sum;
     for (auto _ : state) {
         QString error;
-        const std::optional<Start> start = startOnce(watch, QString::fromUtf8(program), error);
+        const std::optional<Start> start = startOnce(watch, program, error);
         if (!start) {
             state.SkipWithError(qPrintable(error));
             return;
@@ -257,8 +263,8 @@ void BM_Startup(benchmark::State& state, const char* program)
     }
     setCounters(state, "", sum);
 }
-BENCHMARK_CAPTURE(BM_Startup, bare, BARE_WINDOW_PATH)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Startup, quillbar, QUILLBAR_PATH)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Startup, bare, QStringLiteral(BARE_WINDOW_PATH))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Startup, quillbar, quillbarPath())->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Both in turn each iteration, so that a drift of the machine touches both alike. The iteration
 // time is quillbar's; the counters give the ratios of the sums.
@@ -275,7 +281,7 @@ void BM_StartupRatio(benchmark::State& state)
     for (auto _ : state) {
         QString error;
         const std::optional<Start> b = startOnce(watch, QStringLiteral(BARE_WINDOW_PATH), error);
-        const std::optional<Start> q = b ? startOnce(watch, QStringLiteral(QUILLBAR_PATH), error) : std::nullopt;
+        const std::optional<Start> q = b ? startOnce(watch, quillbarPath(), error) : std::nullopt;
         if (!q) {
             state.SkipWithError(qPrintable(error));
             return;
