@@ -78,9 +78,10 @@ public:
     void discardPending() { XSync(m_display, True); }
 
     /// Waits until a top-level window with the caption, belonging to the process, is mapped.
-    bool waitForMap(qint64 pid, Clock::time_point deadline, const QProcess& process)
+    bool waitForMap(qint64 pid, Clock::time_point deadline, QProcess& process)
     {
-        while (Clock::now() < deadline && process.state() != QProcess::NotRunning) {
+        // Without an event loop a QProcess notices its end only when asked to wait for it.
+        while (Clock::now() < deadline && !process.waitForFinished(0)) {
             while (XPending(m_display)) {
                 XEvent event;
                 XNextEvent(m_display, &event);
