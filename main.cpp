@@ -1,5 +1,6 @@
 #include "main_window/main_window.h"
 #include "main_window/window_links.h"
+#include "platform/load_picture.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -48,7 +49,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     // Wayland compositors match the window to quillbar.desktop, and so to its icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("quillbar"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/app_icon.xpm")));
+    QApplication::setWindowIcon(QIcon(LoadPicture(QStringLiteral(":/pictures/app_icon.xpm"))));
     // The program ends when its main window is unloaded, not when Qt sees no visible window:
     // the main window is hidden while the configuration dialog is up.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -2,6 +2,7 @@
 
 #include "platform/controls_3d.h"
 #include "platform/form.h"
+#include "platform/load_picture.h"
 #include "platform/picture_button.h"
 #include "platform/twips.h"
 
@@ -70,7 +71,7 @@ QWidget* createControl(const ControlSpec& row, QWidget* parent)
         auto* button = new MabryPictureButton(parent);
         button->setText(caption);
         if (row.picture)
-            button->setPicture(QPixmap(QString::fromUtf8(row.picture)));
+            button->setPicture(LoadPicture(QString::fromUtf8(row.picture)));
         button->setToolTip(caption.trimmed());
         return button;
     }

@@ -1,3 +1,5 @@
+#include "platform/load_picture.h"
+
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -32,11 +34,14 @@ void TestPictures::picture_data()
 void TestPictures::picture()
 {
     QFETCH(QString, path);
-    const QPixmap pixmap(path);
+    // The program's own loader, which reads XPM without asking the image-format plugins, must
+    // deliver what Qt's general reader does.
+    const QPixmap pixmap = LoadPicture(path);
     QVERIFY2(!pixmap.isNull(), qPrintable(path));
     QCOMPARE(pixmap.size(), QSize(32, 32));
 
     const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(image, QImage(path).convertToFormat(QImage::Format_ARGB32));
     int transparent = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {

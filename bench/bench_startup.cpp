@@ -1,0 +1,319 @@
+// Start-up of the real program against a bare Qt window of the same caption and client size
+// (bare_window): the time from spawning the process to its main window being shown, and the
+// process's memory at that moment.
+//
+// Run it under X, one X server of its own:
+//   xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" build/bench/bench_startup --benchmark_repetitions=5
+// (add --benchmark_report_aggregates_only=true for the medians alone). QUILLBAR=/path/to/quillbar
+// measures another build of the program, to compare two versions on the same machine.
+//
+// "Shown" is the MapNotify of the process's top-level window, seen through SubstructureNotify on
+// the root window: no window manager runs under Xvfb, so top-level windows are children of root.
+// The window is told by its title and its _NET_WM_PID. Memory is VmRSS and VmHWM from
+// /proc/<pid>/status, read as soon as the map is seen, with the CPU time the process has used so far
+// (CPU_ms, steadier than the wall-clock time on a loaded machine); then the process is killed and
+// reaped.
+// Quillbar gets its own settings folder (XDG_CONFIG_HOME in a temporary directory) with a QBAR.INI
+// of 20 projects and a VB.INI, so the user's own files are neither read nor written.
+// BM_StartupRatio starts both in turn each iteration and reports quillbar/bare.
+#include "bench/profile_fixtures.h"
+#include "tests/support/profile_sandbox.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+
+#include <chrono>
+#include <cstring>
+#include <optional>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kCaption = "Visual Basic Quillbar";
+constexpr auto kTimeLimit = std::chrono::seconds(20);
+constexpr int kProjects = 20;
+
+// A window can be gone by the time its title is asked for; Xlib's default handler would end us.
+int ignoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+/// The root window of the display, watched for the maps of top-level windows.
+class RootWatch final {
+public:
+    RootWatch()
+        : m_display(XOpenDisplay(nullptr))
+    {
+        if (!m_display)
+            return;
+        XSetErrorHandler(ignoreXError);
+        m_root = DefaultRootWindow(m_display);
+        m_netWmName = XInternAtom(m_display, "_NET_WM_NAME", False);
+        m_netWmPid = XInternAtom(m_display, "_NET_WM_PID", False);
+        m_utf8 = XInternAtom(m_display, "UTF8_STRING", False);
+        XSelectInput(m_display, m_root, SubstructureNotifyMask);
+        XSync(m_display, False);
+    }
+    ~RootWatch()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    RootWatch(const RootWatch&) = delete;
+    RootWatch& operator=(const RootWatch&) = delete;
+
+    bool isOpen() const { return m_display != nullptr; }
+
+    /// Drops the events of earlier processes' windows.
+    void discardPending() { XSync(m_display, True); }
+
+    /// Waits until a top-level window with the caption, belonging to the process, is mapped.
+    bool waitForMap(qint64 pid, Clock::time_point deadline, QProcess& process)
+    {
+        // Without an event loop a QProcess notices its end only when asked to wait for it.
+        while (Clock::now() < deadline && !process.waitForFinished(0)) {
+            while (XPending(m_display)) {
+                XEvent event;
+                XNextEvent(m_display, &event);
+                if (event.type == MapNotify && event.xmap.event == m_root && isTheWindow(event.xmap.window, pid))
+                    return true;
+            }
+            pollfd fd{ConnectionNumber(m_display), POLLIN, 0};
+            poll(&fd, 1, 5);
+        }
+        return false;
+    }
+
+private:
+    bool isTheWindow(Window window, qint64 pid)
+    {
+        const std::optional<long> owner = cardinal(window, m_netWmPid);
+        return (!owner || *owner == pid) && title(window) == kCaption;
+    }
+
+    // The property's items as bytes; Xlib hands 32-bit items over as longs.
+    QByteArray property(Window window, Atom name, Atom type)
+    {
+        Atom actualType = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        QByteArray bytes;
+        if (XGetWindowProperty(m_display, window, name, 0, 1024, False, type, &actualType, &format,
+                               &count, &after, &data) == Success && data) {
+            const size_t itemSize = format == 32 ? sizeof(long) : size_t(format / 8);
+            if (actualType == type)
+                bytes = QByteArray(reinterpret_cast<const char*>(data), qsizetype(count * itemSize));
+            XFree(data);
+        }
+        return bytes;
+    }
+
+    std::optional<long> cardinal(Window window, Atom name)
+    {
+        const QByteArray bytes = property(window, name, XA_CARDINAL);
+        if (bytes.size() != qsizetype(sizeof(long)))
+            return std::nullopt;
+        long value = 0;
+        std::memcpy(&value, bytes.constData(), sizeof value);
+        return value;
+    }
+
+    QByteArray title(Window window)
+    {
+        const QByteArray name = property(window, m_netWmName, m_utf8);
+        return name.isEmpty() ? property(window, XA_WM_NAME, XA_STRING) : name;
+    }
+
+    Display* m_display;
+    Window m_root = 0;
+    Atom m_netWmName = None;
+    Atom m_netWmPid = None;
+    Atom m_utf8 = None;
+};
+
+// One connection for the whole run: Xvfb resets when its last client leaves, and a connection
+// opened during the reset fails.
+RootWatch& rootWatch()
+{
+    static RootWatch watch;
+    return watch;
+}
+
+/// One start: seconds from the spawn to the map, memory in kB and CPU time at the map.
+struct Start {
+    double seconds = 0;
+    double rssKb = 0;
+    double hwmKb = 0;
+    double cpuMs = 0;
+};
+
+// The CPU time the process's threads have run so far, from the scheduler's nanosecond counts: on a
+// busy machine it varies far less than the wall-clock time.
+double cpuMilliseconds(qint64 pid)
+{
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    double ns = 0;
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile file(tasks + u'/' + task + QStringLiteral("/schedstat"));
+        if (file.open(QIODevice::ReadOnly))
+            ns += file.readAll().split(' ').value(0).toDouble();
+    }
+    return ns / 1e6;
+}
+
+double statusField(const QByteArray& status, const QByteArray& field)
+{
+    for (const QByteArray& line : status.split('\n')) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble();
+    }
+    return 0;
+}
+
+/// Starts the program, waits for its window and ends it; an error text when it failed.
+std::optional<Start> startOnce(RootWatch& watch, const QString& program, QString& error)
+{
+    watch.discardPending();
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    const Clock::time_point spawned = Clock::now();
+    process.start(program, {});
+    if (!process.waitForStarted()) {
+        error = QStringLiteral("cannot start ") + program;
+        return std::nullopt;
+    }
+    const bool shown = watch.waitForMap(process.processId(), spawned + kTimeLimit, process);
+    const Clock::time_point mapped = Clock::now();
+    QFile statusFile(QStringLiteral("/proc/%1/status").arg(process.processId()));
+    const QByteArray status = statusFile.open(QIODevice::ReadOnly) ? statusFile.readAll() : QByteArray();
+    const double cpuMs = cpuMilliseconds(process.processId());
+    process.kill();
+    process.waitForFinished();
+    if (!shown) {
+        error = program + QStringLiteral(" showed no window \"") + QLatin1String(kCaption) + u'"';
+        return std::nullopt;
+    }
+    return Start{std::chrono::duration<double>(mapped - spawned).count(), statusField(status, "VmRSS"),
+                 statusField(status, "VmHWM"), cpuMs};
+}
+
+QString quillbarPath()
+{
+    return qEnvironmentVariable("QUILLBAR", QStringLiteral(QUILLBAR_PATH));
+}
+
+/// The settings folder quillbar starts with: the bench's own, never the user's.
+class StartupProfile final {
+public:
+    StartupProfile()
+    {
+        m_sandbox.write(QStringLiteral("VB.INI"), TypicalVbIni());
+        m_sandbox.write(QStringLiteral("QBAR.INI"), SettingsWithProjects(kProjects));
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+
+private:
+    ProfileSandbox m_sandbox;
+};
+
+// Sums over the iterations, reported as averages.
+void setCounters(benchmark::State& state, const std::string& prefix, const Start& sum)
+{
+    using benchmark::Counter;
+    state.counters[prefix + "VmRSS_kB"] = Counter(sum.rssKb, Counter::kAvgIterations);
+    state.counters[prefix + "VmHWM_kB"] = Counter(sum.hwmKb, Counter::kAvgIterations);
+    state.counters[prefix + "CPU_ms"] = Counter(sum.cpuMs, Counter::kAvgIterations);
+}
+
+Start operator+(const Start& a, const Start& b)
+{
+    return {a.seconds + b.seconds, a.rssKb + b.rssKb, a.hwmKb + b.hwmKb, a.cpuMs + b.cpuMs};
+}
+
+void BM_Startup(benchmark::State& state, const QString& program)
+{
+    RootWatch& watch = rootWatch();
+    if (!watch.isOpen()) {
+        state.SkipWithError("no X display (run under xvfb-run)");
+        return;
+    }
+    const StartupProfile profile;
+    Start sum;
+    for (auto _ : state) {
+        QString error;
+        const std::optional<Start> start = startOnce(watch, program, error);
+        if (!start) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+        state.SetIterationTime(start->seconds);
+        sum = sum + *start;
+    }
+    setCounters(state, "", sum);
+}
+BENCHMARK_CAPTURE(BM_Startup, bare, QStringLiteral(BARE_WINDOW_PATH))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Startup, quillbar, quillbarPath())->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Both in turn each iteration, so that a drift of the machine touches both alike. The iteration
+// time is quillbar's; the counters give the ratios of the sums.
+void BM_StartupRatio(benchmark::State& state)
+{
+    RootWatch& watch = rootWatch();
+    if (!watch.isOpen()) {
+        state.SkipWithError("no X display (run under xvfb-run)");
+        return;
+    }
+    const StartupProfile profile;
+    Start bare;
+    Start quillbar;
+    for (auto _ : state) {
+        QString error;
+        const std::optional<Start> b = startOnce(watch, QStringLiteral(BARE_WINDOW_PATH), error);
+        const std::optional<Start> q = b ? startOnce(watch, quillbarPath(), error) : std::nullopt;
+        if (!q) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+        state.SetIterationTime(q->seconds);
+        bare = bare + *b;
+        quillbar = quillbar + *q;
+    }
+    using benchmark::Counter;
+    state.counters["bare_ms"] = Counter(bare.seconds * 1000, Counter::kAvgIterations);
+    state.counters["quillbar_ms"] = Counter(quillbar.seconds * 1000, Counter::kAvgIterations);
+    setCounters(state, "bare_", bare);
+    setCounters(state, "quillbar_", quillbar);
+    if (bare.seconds > 0 && bare.rssKb > 0 && bare.hwmKb > 0 && bare.cpuMs > 0) {
+        state.counters["time_ratio"] = quillbar.seconds / bare.seconds;
+        state.counters["rss_ratio"] = quillbar.rssKb / bare.rssKb;
+        state.counters["hwm_ratio"] = quillbar.hwmKb / bare.hwmKb;
+        state.counters["cpu_ratio"] = quillbar.cpuMs / bare.cpuMs;
+    }
+}
+BENCHMARK(BM_StartupRatio)->UseManualTime()->Unit(benchmark::kMillisecond);
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // QProcess wants an application object for its bookkeeping of child processes.
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
