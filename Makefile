@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test clean
+.PHONY: deps configure build run test sanitize fuzz clean
 
 deps:
 	@./tools/install-deps
@@ -19,5 +19,13 @@ run: build
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# Every test again, with every program built with AddressSanitizer (leaks included) and
+# UndefinedBehaviorSanitizer; gcc, the compiler of the normal build (the halting settings and the
+# suppressions are in tests/CMakeLists.txt and tests/sanitizers/).
+sanitize: deps
+	@cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DQUILLBAR_SANITIZE=address;undefined" >/dev/null
+	@cmake --build build-sanitize -j $(JOBS)
+	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) build-sanitize build-fuzz
