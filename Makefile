@@ -27,5 +27,14 @@ sanitize: deps
 	@cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
 
+# The profile layer's fuzzer (clang's libFuzzer, with ASan and UBSan) for FUZZ_SECONDS on a copy of
+# tests/fuzz/corpus and regressions; what it finds goes to build-fuzz/findings and fails the target.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DQUILLBAR_FUZZER=ON >/dev/null
+	@cmake --build build-fuzz --target profile_fuzzer -j $(JOBS)
+	@rm -rf build-fuzz/findings
+	tests/fuzz/run_fuzzer.sh build-fuzz/tests/fuzz/profile_fuzzer build-fuzz/findings $(FUZZ_SECONDS)
+
 clean:
 	rm -rf $(BUILD_DIR) build-sanitize build-fuzz
