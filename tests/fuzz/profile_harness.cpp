@@ -121,7 +121,8 @@ bool isWritable(const ProfileModel& model, const QString& section, const QString
 
 bool isAscii(QByteArrayView bytes)
 {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 QByteArrayView withoutByteOrderMark(QByteArrayView bytes)
@@ -176,7 +177,8 @@ QString checkWrittenBytes(const ProfileModel& model, const QByteArray& before, c
                 && after == before.first(at) + keyLine + lineBreak + before.sliced(at))
                 return {};
         }
-        if (model.endsInOpenLine() && spot.sectionEnd == before.size() && after == before + lineBreak + keyLine)
+        if (model.endsInOpenLine() && spot.sectionEnd == before.size()
+            && after == before + lineBreak + keyLine)
             return {};
         return QStringLiteral("no single key line was inserted in the section");
     }
@@ -224,9 +226,9 @@ QString checkWrite(const Operation& op, const QString& path)
         return QStringLiteral("a write of writable names was refused");
     if (!after)
         return QStringLiteral("a write said it succeeded, but there is no file");
-    if (const QString broken = checkWrittenBytes(model, before.value_or(QByteArray()), *after, op);
-        !broken.isEmpty())
-        return broken + QStringLiteral(": %1 became %2").arg(shown(before.value_or(QByteArray())), shown(*after));
+    const QByteArray old = before.value_or(QByteArray());
+    if (const QString broken = checkWrittenBytes(model, old, *after, op); !broken.isEmpty())
+        return broken + QStringLiteral(": %1 became %2").arg(shown(old), shown(*after));
     // The rest of the file must mean what it meant: a Windows-1252 file may turn into UTF-8 only when
     // nothing but ASCII is left in it.
     if (!model.isUtf8() && ProfileModel(*after).isUtf8() && !isAscii(withoutByteOrderMark(*after)))

@@ -42,7 +42,9 @@ ProfileModel::Line ProfileModel::lineAt(qsizetype begin) const
 QByteArray ProfileModel::lineBreak() const
 {
     const Line first = lineAt(m_start);
-    return first.end == m_bytes.size() ? QByteArray("\r\n") : m_bytes.sliced(first.end, first.next - first.end);
+    if (first.end == m_bytes.size())
+        return QByteArray("\r\n");
+    return m_bytes.sliced(first.end, first.next - first.end);
 }
 
 bool ProfileModel::endsInOpenLine() const
@@ -58,6 +60,11 @@ QList<qsizetype> ProfileModel::lineStarts() const
     if (!endsInOpenLine())
         starts.append(m_bytes.size());
     return starts;
+}
+
+QByteArrayView ProfileModel::trimmed(qsizetype from, qsizetype to) const
+{
+    return trimmed(QByteArrayView(m_bytes).sliced(from, to - from));
 }
 
 QByteArrayView ProfileModel::trimmed(QByteArrayView bytes)

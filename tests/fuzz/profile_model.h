@@ -54,7 +54,7 @@ private:
         qsizetype next; // past the line ending
     };
     Line lineAt(qsizetype begin) const;
-    QByteArrayView trimmed(qsizetype from, qsizetype to) const { return trimmed(QByteArrayView(m_bytes).sliced(from, to - from)); }
+    QByteArrayView trimmed(qsizetype from, qsizetype to) const;
     static QByteArrayView trimmed(QByteArrayView bytes);
     bool nameMatches(QByteArrayView name, QStringView wanted) const;
 

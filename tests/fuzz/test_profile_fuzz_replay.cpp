@@ -19,10 +19,10 @@ private slots:
     void replay_data()
     {
         QTest::addColumn<QString>("path");
-        for (const QLatin1StringView folder : {QLatin1StringView("corpus"), QLatin1StringView("regressions")}) {
-            const QDir dir(kFuzzDir + u'/' + folder);
+        for (const char* folder : {"corpus", "regressions"}) {
+            const QDir dir(kFuzzDir + u'/' + QLatin1StringView(folder));
             for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
-                QTest::newRow(qPrintable(folder + u'/' + name)) << dir.filePath(name);
+                QTest::addRow("%s/%s", folder, qPrintable(name)) << dir.filePath(name);
         }
     }
     void replay()
