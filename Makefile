@@ -20,8 +20,8 @@ test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # Every test again, with every program built with AddressSanitizer (leaks included) and
-# UndefinedBehaviorSanitizer; gcc, the compiler of the normal build (the halting settings and the
-# suppressions are in tests/CMakeLists.txt and tests/sanitizers/).
+# UndefinedBehaviorSanitizer. With gcc, so that the code checked is the code the normal build makes
+# (make fuzz brings clang in). Halting settings: tests/CMakeLists.txt; suppressions: tests/sanitizers/.
 sanitize: deps
 	@cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DQUILLBAR_SANITIZE=address;undefined" >/dev/null
 	@cmake --build build-sanitize -j $(JOBS)
