@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: deps configure build run test install package clean
+.PHONY: deps configure build run test install package sanitize fuzz clean
 
 deps:
 	@./tools/install-deps
@@ -28,5 +28,22 @@ install: build
 package: build
 	cmake --build $(BUILD_DIR) --target package
 
+# Every test again, with every program built with AddressSanitizer (leaks included) and
+# UndefinedBehaviorSanitizer. With gcc, so that the code checked is the code the normal build makes
+# (make fuzz brings clang in). Halting settings: tests/CMakeLists.txt; suppressions: tests/sanitizers/.
+sanitize: deps
+	@cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DQUILLBAR_SANITIZE=address;undefined" >/dev/null
+	@cmake --build build-sanitize -j $(JOBS)
+	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
+
+# The profile layer's fuzzer (clang's libFuzzer, with ASan and UBSan) for FUZZ_SECONDS on a copy of
+# tests/fuzz/corpus and regressions; what it finds goes to build-fuzz/findings and fails the target.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DQUILLBAR_FUZZER=ON >/dev/null
+	@cmake --build build-fuzz --target profile_fuzzer -j $(JOBS)
+	@rm -rf build-fuzz/findings
+	tests/fuzz/run_fuzzer.sh build-fuzz/tests/fuzz/profile_fuzzer build-fuzz/findings $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) build-sanitize build-fuzz

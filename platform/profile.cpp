@@ -13,12 +13,15 @@
 // - A write keeps every byte it does not concern: the file's encoding (a new or ASCII file is UTF-8; a
 //   Windows-1252 file stays 1252, with '?' for a character the code page lacks), its line ending for
 //   new lines (CRLF for a new file, as these files come from Windows) and a missing final line ending.
+//   A Windows-1252 file is told apart only by bytes that are not UTF-8, so a write that would leave
+//   none while other non-ASCII bytes remain fails: those would read as UTF-8 and change meaning.
 // - A write is done under a lock file beside the file (<name>.lock), so that two instances writing
 //   at once cannot undo each other's change; the file itself is only ever replaced whole.
 // - A write that fails says why once on standard error: the callers never look at the result.
 // - A line break in a written value becomes a blank, so a value can never add lines or keys; a name
 //   that could not be found again (empty, with a line break, a key with '=' or starting with '[' or
-//   ';', a section with ']') is refused.
+//   ';', a section with ']', one the file's encoding cannot hold: a lone surrogate, or in a
+//   Windows-1252 file a character outside the code page) is refused.
 #include "platform/profile.h"
 
 #include "platform/profile_text.h"
@@ -205,6 +208,9 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
         return refuse(path, QStringLiteral("the file cannot be read"));
 
     const ProfileText text(std::move(file.bytes));
+    const auto survives = [&text](QStringView name) { return text.decode(text.encode(name)) == name; };
+    if (!survives(sectionName) || !survives(keyName))
+        return false;
     const ProfileSpot spot = text.find(sectionName, keyName);
     const QByteArray newValue = text.encode(singleLine(value));
     const QByteArrayView lineBreak = text.lineBreak();
@@ -225,6 +231,11 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
             out.append('[').append(text.encode(sectionName)).append(']').append(lineBreak);
             out.append(keyLine).append(lineBreak);
         }
+    }
+    if (!text.isUtf8()) {
+        const ProfileText result(out);
+        if (result.isUtf8() && !result.isAsciiOnly())
+            return refuse(path, QStringLiteral("its Windows-1252 text would then read as UTF-8"));
     }
     if (out.size() > kSizeLimit)
         return refuse(path, QStringLiteral("it would grow past %1 bytes").arg(kSizeLimit));

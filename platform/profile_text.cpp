@@ -79,6 +79,11 @@ ProfileText::ProfileText(QByteArray bytes)
     m_utf8 = isValidUtf8(QByteArrayView(m_bytes).sliced(m_start));
 }
 
+bool ProfileText::isAsciiOnly() const
+{
+    return isAscii(QByteArrayView(m_bytes).sliced(m_start));
+}
+
 QByteArrayView ProfileText::lineBreak() const
 {
     const char* data = m_bytes.constData();

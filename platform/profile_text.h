@@ -26,6 +26,8 @@ public:
     const QByteArray& bytes() const { return m_bytes; }
     /// True when the file is read and written as UTF-8 (an empty or ASCII file included).
     bool isUtf8() const { return m_utf8; }
+    /// True when nothing but ASCII follows the byte-order mark, so both encodings read it alike.
+    bool isAsciiOnly() const;
     /// The file's first line ending; CRLF when it has none.
     QByteArrayView lineBreak() const;
     /// Whether the file has content after its byte-order mark that does not end with a line ending.
