@@ -233,23 +233,42 @@ private slots:
     {
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
-        QTest::newRow("empty section") << "" << "k";
-        QTest::newRow("] in section") << "a]b" << "k";
-        QTest::newRow("line break in section") << "a\nb" << "k";
-        QTest::newRow("empty key") << "S" << " ";
-        QTest::newRow("= in key") << "S" << "a=b";
-        QTest::newRow("key like a section") << "S" << "[a";
-        QTest::newRow("key like a comment") << "S" << ";a";
-        QTest::newRow("line break in key") << "S" << "a\r\nb";
+        QTest::addColumn<QByteArray>("file");
+        const QByteArray plain = "[S]\r\nk=1\r\n";
+        const QByteArray windows1252 = "[S]\r\nk=M\xfcller\r\n";
+        // Names the file's encoding cannot hold would be written as '?' and never found again.
+        QTest::newRow("lone surrogate in key") << "S" << QString(QChar(0xD800)) << plain;
+        QTest::newRow("key outside Windows-1252") << "S" << QStringLiteral("\u65e5\u672c") << windows1252;
+        QTest::newRow("empty section") << "" << "k" << plain;
+        QTest::newRow("] in section") << "a]b" << "k" << plain;
+        QTest::newRow("line break in section") << "a\nb" << "k" << plain;
+        QTest::newRow("empty key") << "S" << " " << plain;
+        QTest::newRow("= in key") << "S" << "a=b" << plain;
+        QTest::newRow("key like a section") << "S" << "[a" << plain;
+        QTest::newRow("key like a comment") << "S" << ";a" << plain;
+        QTest::newRow("line break in key") << "S" << "a\r\nb" << plain;
     }
     void refusedNames()
     {
         QFETCH(QString, section);
         QFETCH(QString, key);
-        const QByteArray before = "[S]\r\nk=1\r\n";
-        m_sandbox.write(kFile, before);
+        QFETCH(QByteArray, file);
+        m_sandbox.write(kFile, file);
         QVERIFY(!WritePrivateProfileString(section, key, "v", kFile));
+        QCOMPARE(m_sandbox.read(kFile), file);
+    }
+
+    void windows1252FileNeverTurnsUtf8()
+    {
+        // The file is Windows-1252 only through the bytes of k's value; the ones of "other" happen
+        // to be valid UTF-8 too, and would change meaning if k's were replaced by plain text.
+        const QByteArray before = "[S]\r\nother=\xc3\xbc\r\nk=M\xfcller\r\n";
+        m_sandbox.write(kFile, before);
+        QCOMPARE(readValue("S", "other"), QStringLiteral("\u00c3\u00bc"));
+        QVERIFY(!WritePrivateProfileString("S", "k", "plain", kFile));
         QCOMPARE(m_sandbox.read(kFile), before);
+        QVERIFY(WritePrivateProfileString("S", "k", QStringLiteral("M\u00f6ller"), kFile));
+        QCOMPARE(readValue("S", "other"), QStringLiteral("\u00c3\u00bc"));
     }
 
     void failedWriteKeepsOldFile()
