@@ -39,7 +39,8 @@ sanitize: deps
 # The profile layer's fuzzer (clang's libFuzzer, with ASan and UBSan) for FUZZ_SECONDS on a copy of
 # tests/fuzz/corpus and regressions; what it finds goes to build-fuzz/findings and fails the target.
 FUZZ_SECONDS ?= 60
-fuzz: deps
+fuzz:
+	@./tools/install-deps fuzz
 	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DQUILLBAR_FUZZER=ON >/dev/null
 	@cmake --build build-fuzz --target profile_fuzzer -j $(JOBS)
 	@rm -rf build-fuzz/findings
