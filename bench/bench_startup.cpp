@@ -17,6 +17,7 @@
 // of 20 projects and a VB.INI, so the user's own files are neither read nor written.
 // BM_StartupRatio starts both in turn each iteration and reports quillbar/bare.
 #include "bench/profile_fixtures.h"
+#include "resources/main_window_layout.h"
 #include "tests/support/profile_sandbox.h"
 
 #include <benchmark/benchmark.h>
@@ -38,7 +39,8 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kCaption = "Visual Basic Quillbar";
+// Both programs show this caption; the window is told by it.
+constexpr const char* kCaption = main_window_layout::kCaption;
 constexpr auto kTimeLimit = std::chrono::seconds(20);
 constexpr int kProjects = 20;
 

@@ -2,7 +2,6 @@
 
 #include "main_window/main_window.h"
 #include "platform/controls_3d.h"
-#include "platform/form_layout.h"
 #include "platform/picture_button.h"
 #include "resources/config_dialog_layout.h"
 #include "settings/app_state.h"
@@ -18,12 +17,8 @@ FormSlot<ConfigDialog> Form2;
 namespace layout = config_dialog_layout;
 
 ConfigDialog::ConfigDialog()
-    : Form(QStringLiteral("Form2"), QString::fromUtf8(layout::kCaption), layout::kClientWidth,
-           layout::kClientHeight, BorderStyle::FixedDouble)
+    : Form(QStringLiteral("Form2"), layout::kForm, BorderStyle::FixedDouble)
 {
-    setBackColor(layout::kBackColor);
-    BuildControls(*this, layout::kControls);
-    BuildLines(*this, layout::kLines);
     // A dialog: closing it is the only title-bar control it needs.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

@@ -5,7 +5,6 @@
 #include "working_window/working_window.h"
 
 #include "platform/controls_3d.h"
-#include "platform/form_layout.h"
 #include "platform/picture_button.h"
 #include "platform/program_end.h"
 #include "resources/main_window_layout.h"
@@ -21,12 +20,8 @@ FormSlot<MainWindow> Form1;
 namespace layout = main_window_layout;
 
 MainWindow::MainWindow()
-    : Form(QStringLiteral("Form1"), QString::fromUtf8(layout::kCaption), layout::kClientWidth,
-           layout::kClientHeight, BorderStyle::FixedDouble)
+    : Form(QStringLiteral("Form1"), layout::kForm, BorderStyle::FixedDouble)
 {
-    setBackColor(layout::kBackColor);
-    BuildControls(*this, layout::kControls);
-
     Label1 = control<QLabel>("Label1");
     Filelist = control<QComboBox>("Filelist");
     PicBtn1 = control<MabryPictureButton>("PicBtn1");

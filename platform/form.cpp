@@ -19,6 +19,14 @@ Form::Form(const QString& name, const QString& caption, int clientWidth, int cli
     m_handle = RegisterWindow(this);
 }
 
+Form::Form(const QString& name, const FormSpec& layout, BorderStyle border)
+    : Form(name, QString::fromUtf8(layout.caption), layout.clientWidth, layout.clientHeight, border)
+{
+    setBackColor(layout.backColor);
+    BuildControls(*this, layout.controls);
+    BuildLines(*this, layout.lines);
+}
+
 Form::~Form()
 {
     ForgetWindow(m_handle);

@@ -2,6 +2,7 @@
 // Stands in for the windowing toolkit's form: a top-level window measured in twips, with load,
 // paint and unload handlers, a background colour and a drawing surface.
 
+#include "platform/form_layout.h"
 #include "platform/ole_color.h"
 #include "platform/window_manager.h"
 
@@ -27,6 +28,8 @@ public:
     /// Creates the window hidden, with a client area of the given size in twips.
     Form(const QString& name, const QString& caption, int clientWidth, int clientHeight,
          BorderStyle border);
+    /// Creates the window hidden, with the layout's caption, size, colour, controls and lines.
+    Form(const QString& name, const FormSpec& layout, BorderStyle border);
     ~Form() override;
 
     /// The outer left edge in twips, relative to the screen.

@@ -43,6 +43,15 @@ struct LineSpec {
     OleColor color;
 };
 
+/// A whole window's layout: caption, client size in twips, background colour, controls and lines.
+struct FormSpec {
+    const char* caption;
+    int clientWidth, clientHeight;
+    OleColor backColor;
+    std::span<const ControlSpec> controls;
+    std::span<const LineSpec> lines = {};
+};
+
 /// Creates the controls of a layout on the form, with names, captions, places, colours and focus order.
 void BuildControls(Form& form, std::span<const ControlSpec> layout);
 /// Adds the line controls of a layout to the form.

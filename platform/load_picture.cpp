@@ -1,3 +1,4 @@
+// Stands in for the toolkit's LoadPicture: a window's or control's picture from the program's resources.
 #include "platform/load_picture.h"
 
 #include <QImageReader>

@@ -44,4 +44,6 @@ inline constexpr std::array<LineSpec, 4> kLines{{
     {"Line3",  -30, 3330, 7230, 3330, kDarkGray},
 }};
 
+inline constexpr FormSpec kForm{kCaption, kClientWidth, kClientHeight, kBackColor, kControls, kLines};
+
 } // namespace config_dialog_layout

@@ -28,4 +28,6 @@ inline constexpr std::array<ControlSpec, 8> kControls{{
 }};
 // Timer1 (never visible): the build monitor, kTimerInterval milliseconds, disabled in the layout.
 
+inline constexpr FormSpec kForm{kCaption, kClientWidth, kClientHeight, kBackColor, kControls};
+
 } // namespace main_window_layout

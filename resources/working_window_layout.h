@@ -17,4 +17,6 @@ inline constexpr std::array<ControlSpec, 1> kControls{{
     {"Label1", ControlKind::Label, "Compiling...",   180, 210, 4875,  585, -1, nullptr, kDefaultColor, RGB(192, 192, 192), nullptr,   LookCentred, "Arial", 24},
 }};
 
+inline constexpr FormSpec kForm{kCaption, kClientWidth, kClientHeight, kBackColor, kControls};
+
 } // namespace working_window_layout
