@@ -152,6 +152,57 @@ private slots:
         QCOMPARE(State().VbPath, QString::fromLatin1(path.left(expected)));
     }
 
+    void vbPathFollowsVbIni_data()
+    {
+        QTest::addColumn<QByteArray>("vbIni");
+        QTest::newRow("VB.INI gone") << QByteArray();
+        QTest::newRow("vbpath gone") << QByteArray("[Visual Basic]\r\nRecentFile1=A.MAK\r\n");
+        QTest::newRow("vbpath emptied") << QByteArray("[Visual Basic]\r\nvbpath=\r\n");
+    }
+    void vbPathFollowsVbIni()
+    {
+        QFETCH(QByteArray, vbIni);
+        m_sandbox.write("VB.INI", "[Visual Basic]\r\nvbpath=C:\\VB\r\n");
+        LoadSettings();
+        QCOMPARE(State().VbPath, QStringLiteral("C:\\VB"));
+        if (vbIni.isEmpty())
+            QVERIFY(QFile::remove(m_sandbox.path("VB.INI")));
+        else
+            m_sandbox.write("VB.INI", vbIni);
+        LoadSettings();
+        QCOMPARE(State().VbPath, QString());
+    }
+
+    void quotedPathsSurviveSaves_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("double quotes") << "\"/opt/my vb/vb\"" << QByteArray("\"\"/opt/my vb/vb\"\"");
+        QTest::newRow("single quotes") << "'/opt/my vb/vb'" << QByteArray("''/opt/my vb/vb''");
+        QTest::newRow("already doubled") << "\"\"vb\"\"" << QByteArray("\"\"\"vb\"\"\"");
+        QTest::newRow("empty quotes") << "\"\"" << QByteArray("\"\"\"\"");
+        QTest::newRow("mismatched") << "\"/opt/vb'" << QByteArray("\"/opt/vb'");
+        QTest::newRow("quote at the start only") << "\"/opt/my vb\"/vb" << QByteArray("\"/opt/my vb\"/vb");
+        QTest::newRow("lone quote") << "\"" << QByteArray("\"");
+        QTest::newRow("unquoted") << "/opt/vb/vb" << QByteArray("/opt/vb/vb");
+    }
+    void quotedPathsSurviveSaves()
+    {
+        // Typed into the dialog and saved with OK, then saved again and again while the dialog
+        // shows what is stored.
+        QFETCH(QString, path);
+        QFETCH(QByteArray, stored);
+        State().EXELevel = 1;
+        m_fixture.link([path](int n) { return n == 1 ? path : QString(); });
+        SaveSettings();
+        m_fixture.link({});
+        for (int save = 1; save <= 3; ++save) {
+            QVERIFY2(m_sandbox.read(kQbar).contains("\r\nOption1=" + stored + "\r\n"), m_sandbox.read(kQbar));
+            QCOMPARE(State().VbExePath, path);
+            SaveSettings();
+        }
+    }
+
     void loadWithoutLinkedList()
     {
         SetSettingsLinks({});
