@@ -1,3 +1,5 @@
+#include "platform/input_box.h"
+#include "settings/project_list.h"
 #include "settings/settings_file.h"
 #include "support/settings_fixture.h"
 
@@ -17,6 +19,7 @@ class SettingsFileTest final : public QObject {
 
 private slots:
     void init() { m_fixture.reset(); }
+    void cleanup() { SetInputBoxResponder({}); }
 
     void firstStart()
     {
@@ -188,19 +191,24 @@ private slots:
     }
     void quotedPathsSurviveSaves()
     {
-        // Typed into the dialog and saved with OK, then saved again and again while the dialog
-        // shows what is stored.
+        // Typed into the dialog and saved with OK, then saved again by OKs and Adds while the
+        // dialog shows what is stored.
         QFETCH(QString, path);
         QFETCH(QByteArray, stored);
         State().EXELevel = 1;
         m_fixture.link([path](int n) { return n == 1 ? path : QString(); });
         SaveSettings();
         m_fixture.link({});
-        for (int save = 1; save <= 3; ++save) {
+        SetInputBoxResponder([](const QString&, const QString&, const QString&) { return QString("A.MAK"); });
+        for (int save = 1; save <= 4; ++save) {
             QVERIFY2(m_sandbox.read(kQbar).contains("\r\nOption1=" + stored + "\r\n"), m_sandbox.read(kQbar));
             QCOMPARE(State().VbExePath, path);
-            SaveSettings();
+            if (save % 2 == 0)
+                AddProject();
+            else
+                SaveSettings();
         }
+        QCOMPARE(State().Count, 2);
     }
 
     void loadWithoutLinkedList()
