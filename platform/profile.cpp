@@ -248,12 +248,25 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
     return true;
 }
 
+namespace {
+int& openBatches()
+{
+    static int count = 0;
+    return count;
+}
+} // namespace
+
 ProfileWriteBatch::ProfileWriteBatch(const QString& fileName)
 {
-    // Each save that fails says why, even when an earlier one failed alike.
-    lastRefusal().clear();
+    // Each save that fails says why, even when an earlier one failed alike; a nested batch is
+    // part of the same save.
+    if (openBatches()++ == 0)
+        lastRefusal().clear();
     if (const QString path = writablePath(fileName); !path.isEmpty())
         m_lock = std::make_unique<ProfileLock>(path, ProfileLock::Scope::Batch);
 }
 
-ProfileWriteBatch::~ProfileWriteBatch() = default;
+ProfileWriteBatch::~ProfileWriteBatch()
+{
+    --openBatches();
+}
