@@ -3,6 +3,7 @@
 #include "settings/project_list.h"
 #include "settings/settings_file.h"
 #include "support/settings_fixture.h"
+#include "support/warning_log.h"
 
 #include <QLockFile>
 #include <QProcess>
@@ -21,28 +22,6 @@ QByteArray projects(int vbini, int count, int written)
         keys += "MAK" + QByteArray::number(i) + "=P" + QByteArray::number(i) + ".MAK\r\n";
     return keys;
 }
-
-// Collects the warnings given while it exists (what the program prints on standard error).
-class WarningLog final {
-public:
-    WarningLog() { m_previous = qInstallMessageHandler(&WarningLog::handle); s_current = this; }
-    ~WarningLog()
-    {
-        s_current = nullptr;
-        qInstallMessageHandler(m_previous);
-    }
-    const QStringList& messages() const { return m_messages; }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext&, const QString& message)
-    {
-        if (type == QtWarningMsg && s_current)
-            s_current->m_messages << message;
-    }
-    static inline WarningLog* s_current = nullptr;
-    QtMessageHandler m_previous = nullptr;
-    QStringList m_messages;
-};
 
 QStringList projectNames(int from, int to)
 {

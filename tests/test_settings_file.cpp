@@ -2,6 +2,9 @@
 #include "settings/project_list.h"
 #include "settings/settings_file.h"
 #include "support/settings_fixture.h"
+#include "support/warning_log.h"
+
+#include <QDir>
 
 #include <QTest>
 
@@ -209,6 +212,26 @@ private slots:
                 SaveSettings();
         }
         QCOMPARE(State().Count, 2);
+    }
+
+    void eachFailedSaveSaysWhyOnce()
+    {
+        // The settings folder is a file: neither it nor the lock can be made, for every key.
+        QVERIFY(QDir(m_sandbox.profileDir()).removeRecursively());
+        QFile blocker(m_sandbox.profileDir());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QStringList messages;
+        {
+            const WarningLog log;
+            SaveSettings();
+            SaveSettings();
+            messages = log.messages();
+        }
+        QVERIFY(blocker.remove());
+        QVERIFY(QDir().mkpath(m_sandbox.profileDir()));
+        const QString message = "Settings not saved in " + m_sandbox.profileDir() + ": the folder cannot be made";
+        QCOMPARE(messages, QStringList(2, message));
     }
 
     void loadWithoutLinkedList()
