@@ -131,7 +131,8 @@ bool refuse(const QString& path, const QString& reason)
     return false;
 }
 
-// The file a write of fileName changes, its folder made if need be; empty (and said why) when there is none.
+// The file a write of fileName changes, its folder made if need be; empty (and said why) when there
+// is none.
 QString writablePath(const QString& fileName)
 {
     if (isBareName(fileName) && !QDir().mkpath(profileDirectory())) {

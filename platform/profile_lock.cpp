@@ -1,5 +1,5 @@
-// Stands in for the sole use of a profile file that KERNEL's profile functions had on Windows 3.x,
-// where one program ran at a time: a lock file beside the file, <name>.lock.
+// Stands in for the sole use of a profile file that KERNEL's profile functions had on Windows 3.x.
+// There one program ran at a time; here a lock file beside the file, <name>.lock, keeps others out.
 //
 // QLockFile takes over a lock whose owner has ended. One whose owner cannot be read at all (an empty
 // file: its maker died between creating it and writing its owner into it) it takes over only once it

@@ -1,6 +1,6 @@
 #pragma once
-// Stands in for the sole use of a profile file that KERNEL's profile functions had on Windows 3.x,
-// where one program ran at a time: a lock file beside the file, <name>.lock.
+// Stands in for the sole use of a profile file that KERNEL's profile functions had on Windows 3.x.
+// There one program ran at a time; here a lock file beside the file, <name>.lock, keeps others out.
 
 #include <QString>
 
