@@ -56,6 +56,7 @@ private:
 
     FakeVbFixture m_fakeVb;
     std::vector<pid_t> m_spawned; // children of the test, ended and reaped after each test
+    QStringList m_waitingScripts; // started detached: told to stop after each test, even one that failed
     int m_scripts = 0;
 };
 
@@ -73,6 +74,9 @@ void TestModuleUsage::cleanup()
     for (const pid_t pid : m_spawned)
         ::waitpid(pid, nullptr, 0);
     m_spawned.clear();
+    for (const QString& script : std::as_const(m_waitingScripts))
+        QFile(script + QStringLiteral(".stop")).open(QIODevice::WriteOnly);
+    m_waitingScripts.clear();
 }
 
 void TestModuleUsage::cleanupTestCase()
@@ -159,6 +163,7 @@ void TestModuleUsage::countsEveryInstanceOfAScript()
 {
     const QString script = writeWaitingScript(QStringLiteral("build/vb.sh"));
     const QString sameName = writeWaitingScript(QStringLiteral("elsewhere/vb.sh"));
+    m_waitingScripts = {script, sameName};
 
     // The shell's children share its command line between fork and exec, so a count may be one
     // higher for a moment: the counts are waited for rather than read once.
@@ -198,6 +203,7 @@ void TestModuleUsage::countsAScriptThroughTheProgramThatRunsIt()
 {
     QFETCH(QByteArray, firstLine);
     const QString script = writeWaitingScript(QStringLiteral("through-%1/vb.sh").arg(++m_scripts), firstLine);
+    m_waitingScripts = {script};
     const int16_t handle = Shell(script, SW_MINIMIZE);
     QTRY_COMPARE_WITH_TIMEOUT(GetModuleUsage(handle), int16_t(1), 10000);
     // The started process counts whatever it runs; an instance started otherwise shows whether
@@ -247,6 +253,12 @@ void TestModuleUsage::scriptIsToldByWhereItsPathStands_data()
     row("given to another program (an editor)", m_fakeVb.program(), {m_fakeVb.program()}, {}, false);
     const QString sameName = writeWaitingScript(QStringLiteral("told-elsewhere/vb.sh"));
     row("a file of the same name elsewhere", shell, {shell}, {}, false, sameName);
+    // A word whose last component is not the script's name is never looked up, so that no path
+    // of another process's choosing is touched; a link of another name is passed over with them.
+    const QString link = m_fakeVb.dir() + QStringLiteral("/told-link/other-name");
+    QDir().mkpath(QFileInfo(link).path());
+    QFile::link(m_fakeVb.dir() + QStringLiteral("/told-%1/vb.sh").arg(m_scripts + 1), link);
+    row("through a link of another name", shell, {shell}, {}, false, link);
 }
 
 void TestModuleUsage::scriptIsToldByWhereItsPathStands()
