@@ -1,6 +1,6 @@
 // The yardstick for bench_startup: the least a Qt program does to show a window like the main
 // window: its caption and client size, and plain Qt controls where it has its own, with the same
-// captions and places: a combo box with a few entries, four buttons with 32x32 pictures and
+// captions and places: an editable combo box with a few entries, four buttons with 32x32 pictures and
 // captions, two small buttons and the label. Nothing else of the program is linked in; the
 // pictures are filled squares, so that no image is read.
 #include "platform/twips.h"
@@ -38,6 +38,7 @@ int main(int argc, char* argv[])
         switch (spec.kind) {
         case ControlKind::ComboBox: {
             auto* combo = new QComboBox(&window);
+            combo->setEditable(true);
             combo->addItems({QStringLiteral("C:\\VB\\PROJECTS\\ONE.MAK"), QStringLiteral("C:\\VB\\PROJECTS\\TWO.MAK"),
                              QStringLiteral("C:\\VB\\PROJECTS\\THREE.MAK")});
             place(combo, spec);
