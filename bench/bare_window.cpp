@@ -16,10 +16,10 @@
 
 namespace {
 
-void place(QWidget* control, const ControlSpec& spec)
+void place(QWidget* control, const ControlSpec& row)
 {
-    control->setGeometry(TwipsToPixels(spec.left), TwipsToPixels(spec.top), TwipsToPixels(spec.width),
-                         TwipsToPixels(spec.height));
+    control->setGeometry(TwipsToPixels(row.left), TwipsToPixels(row.top), TwipsToPixels(row.width),
+                         TwipsToPixels(row.height));
 }
 
 } // namespace
@@ -33,15 +33,15 @@ int main(int argc, char* argv[])
                         TwipsToPixels(main_window_layout::kClientHeight));
     QPixmap picture(32, 32);
     picture.fill(Qt::darkBlue);
-    for (const ControlSpec& spec : main_window_layout::kControls) {
-        const QString caption = QString::fromUtf8(spec.caption);
-        switch (spec.kind) {
+    for (const ControlSpec& row : main_window_layout::kControls) {
+        const QString caption = QString::fromUtf8(row.caption);
+        switch (row.kind) {
         case ControlKind::ComboBox: {
             auto* combo = new QComboBox(&window);
             combo->setEditable(true);
             combo->addItems({QStringLiteral("C:\\VB\\PROJECTS\\ONE.MAK"), QStringLiteral("C:\\VB\\PROJECTS\\TWO.MAK"),
                              QStringLiteral("C:\\VB\\PROJECTS\\THREE.MAK")});
-            place(combo, spec);
+            place(combo, row);
             break;
         }
         case ControlKind::PictureButton: {
@@ -50,14 +50,14 @@ int main(int argc, char* argv[])
             button->setIcon(picture);
             button->setIconSize(QSize(32, 32));
             button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-            place(button, spec);
+            place(button, row);
             break;
         }
         case ControlKind::CommandButton3D:
-            place(new QPushButton(caption, &window), spec);
+            place(new QPushButton(caption, &window), row);
             break;
         case ControlKind::Label:
-            place(new QLabel(caption, &window), spec);
+            place(new QLabel(caption, &window), row);
             break;
         default:
             break;

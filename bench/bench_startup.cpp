@@ -4,7 +4,8 @@
 //
 // Run it under X, one X server of its own:
 //   xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" build/bench/bench_startup --benchmark_repetitions=5
-// (add --benchmark_report_aggregates_only=true for the medians alone). QUILLBAR=/path/to/quillbar
+// (add --benchmark_report_aggregates_only=true for the medians alone; make bench runs BM_StartupRatio
+// so). QUILLBAR=/path/to/quillbar
 // measures another build of the program, to compare two versions on the same machine.
 //
 // "Shown" is the MapNotify of the process's top-level window, seen through SubstructureNotify on
