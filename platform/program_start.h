@@ -1,6 +1,8 @@
 // Stands in for the windowing toolkit's program-start service (Shell), which starts a program from a command line.
 #pragma once
 
+#include "platform/wine_processes.h"
+
 #include <QString>
 
 #include <sys/types.h>
@@ -26,6 +28,8 @@ struct StartedProgram {
     ino_t inode = 0;       ///< Inode of that file.
     bool isScript = false; ///< Started through its #! line: its instances run an interpreter.
     unsigned long long startTime = 0; ///< When the process started, to tell it from a later one with its pid.
+    QString windowsPath;              ///< For a Windows program run through Wine: its path as the command line gave it.
+    std::vector<FileIdentity> wineLoaders; ///< For a Windows program: the loader files of the Wine that ran it.
 };
 
 /// Hands out instance handles 1, 2, 3... for started programs; after 32767 it wraps to 1 and reuses the oldest entry.
@@ -41,7 +45,7 @@ private:
     int16_t m_next = 1;
 };
 
-/// Starts the program that the command line's first word names, detached, with the other words as its arguments; returns its instance handle or throws ShellError.
+/// Starts the program that the command line's first word names, detached, with the other words as its arguments (a Windows path through Wine); returns its instance handle or throws ShellError, saying why on standard error.
 int16_t Shell(const QString& commandLine, int showMode);
 
 /// The program behind an instance handle returned by Shell, or nothing for an unknown handle.

@@ -1,0 +1,102 @@
+// Stands in for the process side of Windows where Wine runs the Windows programs: the launcher
+// that starts one, the loader that every Wine process runs, and the Windows command line it shows.
+//
+// Seen on Wine 8 (Debian 12): /usr/bin/wine is a script that hands over with exec to the loader
+// /usr/lib/wine/wine or wine64; other builds keep the loader, and the preloader that may run in
+// its place, beside the launcher. The loader rewrites its process's command line to the Windows
+// one, first word the program's path as it was given ("c:\vb\vb.exe /M D:\X.MAK"). A 16-bit
+// program runs inside winevdm.exe, which shows "C:\windows\syswow64\winevdm.exe --app-name
+// c:\VB\VB.EXE c:\vb\vb.exe /M D:\X.MAK", the program's full path after --app-name.
+#include "platform/wine_processes.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+namespace {
+
+// The loader's file names in the builds seen: 32- and 64-bit, each with its preloader.
+const char* const kLoaderNames[] = {"wine", "wine64", "wine-preloader", "wine64-preloader"};
+
+void addIdentity(const QString& path, std::vector<FileIdentity>& identities)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    const FileIdentity identity{st.st_dev, st.st_ino};
+    if (std::find(identities.begin(), identities.end(), identity) == identities.end())
+        identities.push_back(identity);
+}
+
+// The words of a /proc command line; the loader pads a rewritten one with empty words.
+std::vector<std::string_view> wordsOf(std::string_view commandLine, std::size_t wanted)
+{
+    std::vector<std::string_view> words;
+    while (words.size() < wanted && !commandLine.empty()) {
+        const std::size_t end = commandLine.find('\0');
+        words.push_back(commandLine.substr(0, end));
+        commandLine = end == std::string_view::npos ? std::string_view() : commandLine.substr(end + 1);
+    }
+    return words;
+}
+
+QString decoded(std::string_view word)
+{
+    return QFile::decodeName(QByteArray(word.data(), qsizetype(word.size())));
+}
+
+// Windows takes '/' for '\' and a run of separators for one, and ignores case.
+bool sameWindowsPath(const QString& a, const QString& b)
+{
+    static const QRegularExpression separators(QStringLiteral("[\\\\/]+"));
+    QString left = a;
+    QString right = b;
+    left.replace(separators, QStringLiteral("\\"));
+    right.replace(separators, QStringLiteral("\\"));
+    return left.compare(right, Qt::CaseInsensitive) == 0;
+}
+
+bool isWinevdm(const QString& path)
+{
+    const qsizetype slash = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+    return QStringView(path).sliced(slash + 1).compare(u"winevdm.exe", Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QString FindWineLauncher()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("wine"));
+}
+
+std::vector<FileIdentity> WineLoaderFiles(const QString& launcher)
+{
+    QStringList folders{QFileInfo(QFileInfo(launcher).canonicalFilePath()).path(),
+                        QStringLiteral("/usr/lib/wine")};
+    folders.removeDuplicates();
+    std::vector<FileIdentity> identities;
+    for (const QString& folder : folders) {
+        for (const char* name : kLoaderNames)
+            addIdentity(folder + u'/' + QLatin1StringView(name), identities);
+    }
+    if (const QString loader = qEnvironmentVariable("WINELOADER"); !loader.isEmpty())
+        addIdentity(loader, identities);
+    return identities;
+}
+
+bool RunsWindowsProgram(std::string_view commandLine, const QString& windowsPath)
+{
+    const std::vector<std::string_view> words = wordsOf(commandLine, 3);
+    if (words.empty())
+        return false;
+    const QString program = decoded(words[0]);
+    if (sameWindowsPath(program, windowsPath))
+        return true;
+    return words.size() == 3 && isWinevdm(program) && words[1] == "--app-name"
+        && sameWindowsPath(decoded(words[2]), windowsPath);
+}

@@ -1,0 +1,30 @@
+// Stands in for the process side of Windows where Wine runs the Windows programs: the launcher
+// that starts one, the loader that every Wine process runs, and the Windows command line it shows.
+#pragma once
+
+#include <QString>
+
+#include <sys/types.h>
+
+#include <string_view>
+#include <vector>
+
+/// Which file a path names, as stat tells it: the same file however it is reached.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+/// The program that starts a Windows program with its path and arguments ("wine" from PATH), or
+/// empty text when there is none: Wine is not installed.
+QString FindWineLauncher();
+
+/// The files of Wine's loader that belong with this launcher. Every Wine process runs one of them,
+/// wineserver's helpers included, so a process's program file alone never tells which Windows
+/// program it runs.
+std::vector<FileIdentity> WineLoaderFiles(const QString& launcher);
+
+/// Whether a Wine process whose /proc command line (NUL-separated words) is this runs the Windows
+/// program at windowsPath, the two paths compared as Windows compares them.
+bool RunsWindowsProgram(std::string_view commandLine, const QString& windowsPath);
