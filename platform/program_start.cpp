@@ -2,7 +2,9 @@
 #include "platform/program_start.h"
 
 #include "platform/process_status.h"
+#include "platform/script_interpreter.h"
 #include "platform/wine_prefix.h"
+#include "platform/wine_processes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -73,6 +75,14 @@ unsigned long long startTimeOf(pid_t pid)
     return status ? status->startTime : 0;
 }
 
+std::optional<FileIdentity> identityOf(const QString& path)
+{
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return FileIdentity{st.st_dev, st.st_ino};
+}
+
 // What is executed for a command line's program part, and what is remembered of it.
 struct Launch {
     QString program;
@@ -104,12 +114,6 @@ Launch windowsLaunch(const QString& windowsPath, QStringList arguments)
     return Launch{launcher, std::move(arguments), std::move(started)};
 }
 
-bool isScript(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(2) == "#!";
-}
-
 // Checked here as well as by the start itself: the file's identity is needed for the usage count,
 // and a directory or a plain file must fail with a clear reason.
 Launch linuxLaunch(const QString& programPart, QStringList arguments)
@@ -126,7 +130,13 @@ Launch linuxLaunch(const QString& programPart, QStringList arguments)
     StartedProgram started;
     started.device = st.st_dev;
     started.inode = st.st_ino;
-    started.isScript = isScript(path);
+    started.path = encodedPath.toStdString();
+    started.resolvedPath = QFile::encodeName(QFileInfo(path).canonicalFilePath()).toStdString();
+    // A script's processes execute the program its #! line runs, not the script.
+    if (const std::optional<HashBangLine> line = ReadHashBangLine(path)) {
+        started.isScript = true;
+        started.interpreter = identityOf(ProgramRunningScript(*line));
+    }
     return Launch{path, std::move(arguments), std::move(started)};
 }
 

@@ -2,19 +2,12 @@
 // that starts one, the loader that every Wine process runs, and the Windows command line it shows.
 #pragma once
 
-#include <QString>
+#include "platform/program_start.h"
 
-#include <sys/types.h>
+#include <QString>
 
 #include <string_view>
 #include <vector>
-
-/// Which file a path names, as stat tells it: the same file however it is reached.
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
-};
 
 /// The program that starts a Windows program with its path and arguments ("wine" from PATH), or
 /// empty text when there is none: Wine is not installed.

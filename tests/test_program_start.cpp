@@ -319,15 +319,10 @@ void TestProgramStart::handlesAreDistinctAndPositive()
 
 void TestProgramStart::tableWrapsWithinInt16()
 {
-    const auto withPid = [](pid_t pid) {
-        StartedProgram program;
-        program.pid = pid;
-        return program;
-    };
     StartedProgramTable table;
     for (int i = 1; i <= 32767; ++i)
-        QCOMPARE(table.add(withPid(static_cast<pid_t>(i))), int16_t(i));
-    QCOMPARE(table.add(withPid(100000)), int16_t(1));
+        QCOMPARE(table.add(StartedProgram{.pid = static_cast<pid_t>(i)}), int16_t(i));
+    QCOMPARE(table.add(StartedProgram{.pid = 100000}), int16_t(1));
     QCOMPARE(table.find(1)->pid, pid_t(100000));
     QCOMPARE(table.find(2)->pid, pid_t(2));
     QCOMPARE(table.find(32767)->pid, pid_t(32767));
