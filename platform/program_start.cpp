@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -132,8 +133,15 @@ Launch linuxLaunch(const QString& programPart, QStringList arguments)
     started.inode = st.st_ino;
     started.path = encodedPath.toStdString();
     started.resolvedPath = QFile::encodeName(QFileInfo(path).canonicalFilePath()).toStdString();
-    // A script's processes execute the program its #! line runs, not the script.
-    if (const std::optional<HashBangLine> line = ReadHashBangLine(path)) {
+    // Wine's launcher or loader named as the program ("wine C:\VB\VB.EXE"): its instances are
+    // told by the Windows program after it, never by the loader, which every Wine process runs.
+    std::vector<FileIdentity> loaders = WineLoaderFiles(path);
+    if (std::find(loaders.begin(), loaders.end(), FileIdentity{st.st_dev, st.st_ino}) != loaders.end()) {
+        started.wineLoaders = std::move(loaders);
+        if (!arguments.isEmpty() && IsWindowsPath(arguments.front()))
+            started.windowsPath = arguments.front();
+    } else if (const std::optional<HashBangLine> line = ReadHashBangLine(path)) {
+        // A script's processes execute the program its #! line runs, not the script.
         started.isScript = true;
         started.interpreter = identityOf(ProgramRunningScript(*line));
     }

@@ -33,18 +33,6 @@ void addIdentity(const QString& path, std::vector<FileIdentity>& identities)
         identities.push_back(identity);
 }
 
-// The words of a /proc command line; the loader pads a rewritten one with empty words.
-std::vector<std::string_view> wordsOf(std::string_view commandLine, std::size_t wanted)
-{
-    std::vector<std::string_view> words;
-    while (words.size() < wanted && !commandLine.empty()) {
-        const std::size_t end = commandLine.find('\0');
-        words.push_back(commandLine.substr(0, end));
-        commandLine = end == std::string_view::npos ? std::string_view() : commandLine.substr(end + 1);
-    }
-    return words;
-}
-
 QString decoded(std::string_view word)
 {
     return QFile::decodeName(QByteArray(word.data(), qsizetype(word.size())));
@@ -89,14 +77,13 @@ std::vector<FileIdentity> WineLoaderFiles(const QString& launcher)
     return identities;
 }
 
-bool RunsWindowsProgram(std::string_view commandLine, const QString& windowsPath)
+bool RunsWindowsProgram(std::span<const std::string_view> leadingWords, const QString& windowsPath)
 {
-    const std::vector<std::string_view> words = wordsOf(commandLine, 3);
-    if (words.empty())
+    if (leadingWords.empty())
         return false;
-    const QString program = decoded(words[0]);
+    const QString program = decoded(leadingWords[0]);
     if (sameWindowsPath(program, windowsPath))
         return true;
-    return words.size() == 3 && isWinevdm(program) && words[1] == "--app-name"
-        && sameWindowsPath(decoded(words[2]), windowsPath);
+    return leadingWords.size() >= 3 && isWinevdm(program) && leadingWords[1] == "--app-name"
+        && sameWindowsPath(decoded(leadingWords[2]), windowsPath);
 }

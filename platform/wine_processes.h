@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,9 @@ QString FindWineLauncher();
 /// program it runs.
 std::vector<FileIdentity> WineLoaderFiles(const QString& launcher);
 
-/// Whether a Wine process whose /proc command line (NUL-separated words) is this runs the Windows
-/// program at windowsPath, the two paths compared as Windows compares them.
-bool RunsWindowsProgram(std::string_view commandLine, const QString& windowsPath);
+/// How many leading words of a Wine process's command line RunsWindowsProgram needs.
+constexpr std::size_t kWindowsProgramWords = 3;
+
+/// Whether a Wine process whose command line begins with these words runs the Windows program at
+/// windowsPath, the two paths compared as Windows compares them.
+bool RunsWindowsProgram(std::span<const std::string_view> leadingWords, const QString& windowsPath);
