@@ -6,7 +6,9 @@
 // its place, beside the launcher. The loader rewrites its process's command line to the Windows
 // one, first word the program's path as it was given ("c:\vb\vb.exe /M D:\X.MAK"). A 16-bit
 // program runs inside winevdm.exe, which shows "C:\windows\syswow64\winevdm.exe --app-name
-// c:\VB\VB.EXE c:\vb\vb.exe /M D:\X.MAK", the program's full path after --app-name.
+// c:\VB\VB.EXE c:\vb\vb.exe /M D:\X.MAK", the program's full path after --app-name. A program
+// the first loader cannot run in its own process (a 16-bit or 64-bit one under the 32-bit loader)
+// runs in a new one, while the first shows "start.exe /exec c:\vb\vb.exe ..." and waits for it.
 #include "platform/wine_processes.h"
 
 #include <QFile>
