@@ -14,13 +14,20 @@ public:
     explicit WinePrefixFixture(const QString& folder)
         : m_prefix(folder)
         , m_oldPrefix(qgetenv("WINEPREFIX"))
+        , m_hadPrefix(qEnvironmentVariableIsSet("WINEPREFIX"))
     {
         QDir().mkpath(m_prefix + QStringLiteral("/dosdevices"));
         QDir().mkpath(driveC());
         QFile::link(QStringLiteral("../drive_c"), m_prefix + QStringLiteral("/dosdevices/c:"));
         qputenv("WINEPREFIX", QFile::encodeName(m_prefix));
     }
-    ~WinePrefixFixture() { qputenv("WINEPREFIX", m_oldPrefix); }
+    ~WinePrefixFixture()
+    {
+        if (m_hadPrefix)
+            qputenv("WINEPREFIX", m_oldPrefix);
+        else
+            qunsetenv("WINEPREFIX");
+    }
     WinePrefixFixture(const WinePrefixFixture&) = delete;
     WinePrefixFixture& operator=(const WinePrefixFixture&) = delete;
 
@@ -42,4 +49,5 @@ public:
 private:
     QString m_prefix;
     QByteArray m_oldPrefix;
+    bool m_hadPrefix;
 };
