@@ -133,8 +133,9 @@ bool viewProcess(const dirent& entry, ProcessView& view, PassedOver& passedOver)
     const PassedOver::Entry remembered{std::strtol(pidName, nullptr, 10), entry.d_ino};
     if (passedOver.wasPassedOver(remembered))
         return false;
-    // The first thread has ended; the process runs on while another thread does. A thread that
-    // calls exec takes over the process's first place, so such a process is never passed over.
+    // No executable: a kernel thread, a zombie, or a process whose first thread has ended while
+    // another runs on, which alone is looked at further. That one is never passed over: a thread
+    // of it that calls exec takes over the first place, and the executable is back.
     const std::optional<ProcessStatus> status = ReadProcessStatus(pidName);
     if (status && status->state == 'Z' && IsRunning(*status))
         return viewLivingThread(pidName, view);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -32,6 +33,8 @@ private slots:
     void failureSaysWhyOnce();
     void recordsProgramFile_data();
     void recordsProgramFile();
+    void recordsTheProgramThatRunsAScript_data();
+    void recordsTheProgramThatRunsAScript();
     void startsDetached();
     void handlesAreDistinctAndPositive();
     void tableWrapsWithinInt16();
@@ -282,6 +285,40 @@ void TestProgramStart::recordsProgramFile()
     QCOMPARE(started->inode, st.st_ino);
     QCOMPARE(started->isScript, isScript);
     QVERIFY(started->pid > 0);
+}
+
+void TestProgramStart::recordsTheProgramThatRunsAScript_data()
+{
+    QTest::addColumn<QByteArray>("firstLine");
+    QTest::addColumn<QString>("program"); // empty: none to be found
+
+    const QString sh = QStandardPaths::findExecutable(QStringLiteral("sh"));
+    QTest::newRow("interpreter") << QByteArray("#!/bin/sh") << QStringLiteral("/bin/sh");
+    QTest::newRow("interpreter and argument") << QByteArray("#! /bin/sh -e ") << QStringLiteral("/bin/sh");
+    QTest::newRow("env and a name") << QByteArray("#!/usr/bin/env sh") << sh;
+    QTest::newRow("env -S, a setting, a name and options")
+        << QByteArray("#!/usr/bin/env -S LC_ALL=C sh -e") << sh;
+    QTest::newRow("env with a setting alone") << QByteArray("#!/usr/bin/env LC_ALL=C") << QString();
+}
+
+void TestProgramStart::recordsTheProgramThatRunsAScript()
+{
+    QFETCH(QByteArray, firstLine);
+    QFETCH(QString, program);
+    const QString script = writeFile(QStringLiteral("runs.sh"), firstLine + "\nexit 0\n",
+                                     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const std::optional<StartedProgram> started = FindStartedProgram(Shell(script, SW_MINIMIZE));
+    QVERIFY(started.has_value());
+    QVERIFY(started->isScript);
+    if (program.isEmpty()) {
+        QVERIFY(!started->interpreter.has_value());
+        return;
+    }
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(program).constData(), &st), 0);
+    QVERIFY(started->interpreter.has_value());
+    QCOMPARE(started->interpreter->device, st.st_dev);
+    QCOMPARE(started->interpreter->inode, st.st_ino);
 }
 
 void TestProgramStart::startsDetached()
