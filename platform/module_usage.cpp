@@ -3,6 +3,7 @@
 
 #include "platform/process_status.h"
 #include "platform/program_start.h"
+#include "platform/wine_processes.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -234,6 +235,15 @@ bool runsScript(const ProcessView& view, const StartedProgram& program, Scratch&
     return false;
 }
 
+// A Wine process shows the Windows command line; whether it runs the program is Wine's to say.
+bool runsWindowsProgram(const ProcessView& view, const StartedProgram& program, Scratch& scratch)
+{
+    LeadingWords leading;
+    if (!readLeadingWords(view, kWindowsProgramWords, scratch.commandLine, leading))
+        return false;
+    return RunsWindowsProgram({leading.words.data(), leading.count}, program.windowsPath);
+}
+
 using CommandLineTest = bool (*)(const ProcessView&, const StartedProgram&, Scratch&);
 
 // One way a process can run the program: the file it executes and, where that file runs other
@@ -247,7 +257,13 @@ class InstanceKinds final {
 public:
     explicit InstanceKinds(const StartedProgram& program)
     {
-        if (!program.isScript)
+        // Started through Wine: every Wine process runs one of its loader files.
+        if (!program.wineLoaders.empty()) {
+            if (!program.windowsPath.isEmpty()) {
+                for (const FileIdentity& loader : program.wineLoaders)
+                    add({loader, &runsWindowsProgram});
+            }
+        } else if (!program.isScript)
             add({{program.device, program.inode}, nullptr});
         else if (program.interpreter)
             add({*program.interpreter, &runsScript});
@@ -265,9 +281,14 @@ public:
     }
 
 private:
-    void add(const InstanceKind& kind) { m_kinds[m_count++] = kind; }
+    void add(const InstanceKind& kind)
+    {
+        if (m_count < m_kinds.size())
+            m_kinds[m_count++] = kind;
+    }
 
-    std::array<InstanceKind, 4> m_kinds;
+    // Wine's loader files number at most nine (WineLoaderFiles).
+    std::array<InstanceKind, 9> m_kinds;
     std::size_t m_count = 0;
 };
 

@@ -4,6 +4,8 @@
 // - A bare file name lives in <config>/quillbar, which the first write creates; a name with a
 //   directory in it is used as given. When the exact name does not exist but a file whose name
 //   differs only in case does, that one is used, as file names are case-insensitive on Windows.
+// - A Windows path (C:\...) names a file on the Wine prefix's drives, looked up as Wine does; it is
+//   only read (Visual Basic's own VB.INI), never written.
 // - Every call reads the file afresh: other programs (Visual Basic) change VB.INI behind our back.
 // - Only regular files up to kSizeLimit are read; anything else (a directory, a device, an unreadable
 //   or oversized file) reads as missing, and a write to it fails rather than lose what it holds.
@@ -28,6 +30,7 @@
 
 #include "platform/profile_lock.h"
 #include "platform/profile_text.h"
+#include "platform/wine_prefix.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,6 +77,11 @@ QFileInfo resolvePath(const QString& fileName)
         return entry.compare(name, Qt::CaseInsensitive) == 0;
     });
     return other == entries.end() ? exact : QFileInfo(directory + u'/' + *other);
+}
+
+QFileInfo readPath(const QString& fileName)
+{
+    return IsWindowsPath(fileName) ? QFileInfo(MapWindowsPath(fileName)) : resolvePath(fileName);
 }
 
 struct FileBytes {
@@ -183,7 +191,7 @@ QString singleLine(QString value)
 int GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultText,
                             QString& buffer, int capacity, const QString& fileName)
 {
-    FileBytes file = readFile(resolvePath(fileName));
+    FileBytes file = readFile(readPath(fileName));
     if (file.readable) {
         const ProfileText text(std::move(file.bytes));
         const ProfileSpot spot = text.find(QStringView(section).trimmed(), QStringView(key).trimmed());
@@ -191,6 +199,11 @@ int GetPrivateProfileString(const QString& section, const QString& key, const QS
             return deliver(text.value(spot), capacity, buffer);
     }
     return deliver(withoutTrailingBlanks(defaultText), capacity, buffer);
+}
+
+bool ProfileFileExists(const QString& fileName)
+{
+    return readPath(fileName).exists();
 }
 
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,

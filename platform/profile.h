@@ -14,6 +14,9 @@ class ProfileLock;
 int GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultText,
                             QString& buffer, int capacity, const QString& fileName);
 
+/// Whether the file a name stands for exists, looked for as GetPrivateProfileString looks for it.
+bool ProfileFileExists(const QString& fileName);
+
 /// Sets a key's value, creating the file, the section and the key as needed; false when it failed.
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                const QString& fileName);

@@ -3,15 +3,19 @@
 
 #include "platform/process_status.h"
 #include "platform/script_interpreter.h"
+#include "platform/wine_prefix.h"
+#include "platform/wine_processes.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -42,8 +46,15 @@ StartedProgramTable& startedPrograms()
     return table;
 }
 
+// The only message the user sees is the caller's; standard error says why, once for each reason,
+// as a build that reloads may fail the same way many times.
 [[noreturn]] void fail(const QString& reason)
 {
+    static QSet<QString> said;
+    if (!said.contains(reason)) {
+        said.insert(reason);
+        qWarning("%s", qUtf8Printable(reason));
+    }
     throw ShellError(reason.toStdString());
 }
 
@@ -73,6 +84,70 @@ std::optional<FileIdentity> identityOf(const QString& path)
     return FileIdentity{st.st_dev, st.st_ino};
 }
 
+// What is executed for a command line's program part, and what is remembered of it.
+struct Launch {
+    QString program;
+    QStringList arguments;
+    StartedProgram started;
+};
+
+// A Windows path names a file of the Wine prefix's drives, checked before anything starts as
+// Windows checks it; Wine's launcher runs it, with the path as given and the other words after it.
+Launch windowsLaunch(const QString& windowsPath, QStringList arguments)
+{
+    const QString launcher = FindWineLauncher();
+    if (launcher.isEmpty())
+        fail(QStringLiteral("cannot start \"%1\": Windows programs need Wine, and there is no "
+                            "\"wine\" in PATH; install Wine")
+                 .arg(windowsPath));
+    const QString file = MapWindowsPath(windowsPath);
+    struct stat st {};
+    if (file.isEmpty() || ::stat(QFile::encodeName(file).constData(), &st) != 0
+        || !S_ISREG(st.st_mode))
+        fail(QStringLiteral("cannot start \"%1\": no such file in the Wine prefix %2")
+                 .arg(windowsPath, WinePrefix()));
+    arguments.prepend(windowsPath);
+    StartedProgram started;
+    started.device = st.st_dev;
+    started.inode = st.st_ino;
+    started.windowsPath = windowsPath;
+    started.wineLoaders = WineLoaderFiles(launcher);
+    return Launch{launcher, std::move(arguments), std::move(started)};
+}
+
+// Checked here as well as by the start itself: the file's identity is needed for the usage count,
+// and a directory or a plain file must fail with a clear reason.
+Launch linuxLaunch(const QString& programPart, QStringList arguments)
+{
+    const QString path = resolveProgram(programPart);
+    const QByteArray encodedPath = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(encodedPath.constData(), &st) != 0)
+        fail(QStringLiteral("cannot start \"%1\": no such file").arg(path));
+    if (S_ISDIR(st.st_mode))
+        fail(QStringLiteral("cannot start \"%1\": it is a directory").arg(path));
+    if (!S_ISREG(st.st_mode) || ::access(encodedPath.constData(), X_OK) != 0)
+        fail(QStringLiteral("cannot start \"%1\": not an executable file").arg(path));
+    StartedProgram started;
+    started.device = st.st_dev;
+    started.inode = st.st_ino;
+    started.path = encodedPath.toStdString();
+    started.resolvedPath = QFile::encodeName(QFileInfo(path).canonicalFilePath()).toStdString();
+    // Wine's launcher or loader named as the program ("wine C:\VB\VB.EXE"): its instances are
+    // told by the Windows program after it, never by the loader, which every Wine process runs.
+    std::vector<FileIdentity> loaders = WineLoaderFiles(path);
+    if (std::find(loaders.begin(), loaders.end(), FileIdentity{st.st_dev, st.st_ino}) != loaders.end()) {
+        started.wineLoaders = std::move(loaders);
+        if (!arguments.isEmpty() && IsWindowsPath(arguments.front()))
+            started.windowsPath = arguments.front();
+    } else if (const std::optional<HashBangLine> line = ReadHashBangLine(path)) {
+        // A script's processes execute the program its #! line runs, not the script.
+        started.isScript = true;
+        started.interpreter = identityOf(ProgramRunningScript(*line));
+    }
+    return Launch{path, std::move(arguments), std::move(started)};
+}
+
 } // namespace
 
 int16_t Shell(const QString& commandLine, int showMode)
@@ -84,18 +159,9 @@ int16_t Shell(const QString& commandLine, int showMode)
     QStringList arguments = QProcess::splitCommand(commandLine);
     if (arguments.isEmpty() || arguments.front().isEmpty())
         fail(QStringLiteral("cannot start \"%1\": the command line names no program").arg(commandLine));
-    const QString path = resolveProgram(arguments.takeFirst());
-
-    // Checked here as well as by the start itself: the file's identity is needed for the usage
-    // count, and a directory or a plain file must fail with a clear reason.
-    const QByteArray encodedPath = QFile::encodeName(path);
-    struct stat st {};
-    if (::stat(encodedPath.constData(), &st) != 0)
-        fail(QStringLiteral("cannot start \"%1\": no such file").arg(path));
-    if (S_ISDIR(st.st_mode))
-        fail(QStringLiteral("cannot start \"%1\": it is a directory").arg(path));
-    if (!S_ISREG(st.st_mode) || ::access(encodedPath.constData(), X_OK) != 0)
-        fail(QStringLiteral("cannot start \"%1\": not an executable file").arg(path));
+    const QString programPart = arguments.takeFirst();
+    Launch launch = IsWindowsPath(programPart) ? windowsLaunch(programPart, std::move(arguments))
+                                               : linuxLaunch(programPart, std::move(arguments));
 
     // Show modes are not passed on: neither X11 nor Wayland has a portable way to ask another
     // program to show its first window minimized or to leave the activation elsewhere, so the
@@ -106,25 +172,16 @@ int16_t Shell(const QString& commandLine, int showMode)
     // startDetached forks twice and puts the program in its own session, so it outlives the tool
     // and is never our child (no zombie); with a pid pointer it also reports a failed exec.
     QProcess process;
-    process.setProgram(path);
-    process.setArguments(arguments);
+    process.setProgram(launch.program);
+    process.setArguments(launch.arguments);
     process.setStandardInputFile(QProcess::nullDevice());
     qint64 pid = 0;
     if (!process.startDetached(&pid))
-        fail(QStringLiteral("cannot start \"%1\": %2").arg(path, process.errorString()));
+        fail(QStringLiteral("cannot start \"%1\": %2").arg(launch.program, process.errorString()));
 
-    StartedProgram started{.pid = static_cast<pid_t>(pid),
-                           .device = st.st_dev,
-                           .inode = st.st_ino,
-                           .startTime = startTimeOf(static_cast<pid_t>(pid))};
-    // A script's processes execute the program its #! line runs, not the script.
-    if (const std::optional<HashBangLine> line = ReadHashBangLine(path)) {
-        started.isScript = true;
-        started.interpreter = identityOf(ProgramRunningScript(*line));
-    }
-    started.path = encodedPath.toStdString();
-    started.resolvedPath = QFile::encodeName(QFileInfo(path).canonicalFilePath()).toStdString();
-    return startedPrograms().add(started);
+    launch.started.pid = static_cast<pid_t>(pid);
+    launch.started.startTime = startTimeOf(launch.started.pid);
+    return startedPrograms().add(launch.started);
 }
 
 std::optional<StartedProgram> FindStartedProgram(int16_t instance)

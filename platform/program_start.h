@@ -38,6 +38,8 @@ struct StartedProgram {
     std::optional<FileIdentity> interpreter{};
     std::string path{};         ///< The program file as started (absolute), in the file system's encoding.
     std::string resolvedPath{}; ///< The same with every symbolic link resolved.
+    QString windowsPath{}; ///< For a Windows program run through Wine: its path as the command line gave it.
+    std::vector<FileIdentity> wineLoaders{}; ///< For a start through Wine: the loader files of that Wine (else empty).
 };
 
 /// Hands out instance handles 1, 2, 3... for started programs; after 32767 it wraps to 1 and reuses the oldest entry.
@@ -53,7 +55,7 @@ private:
     int16_t m_next = 1;
 };
 
-/// Starts the program that the command line's first word names, detached, with the other words as its arguments; returns its instance handle or throws ShellError.
+/// Starts the program that the command line's first word names, detached, with the other words as its arguments (a Windows path through Wine); returns its instance handle or throws ShellError, saying why on standard error.
 int16_t Shell(const QString& commandLine, int showMode);
 
 /// The program behind an instance handle returned by Shell, or nothing for an unknown handle.

@@ -27,9 +27,10 @@ void LoadRecentFiles()
     ProjectListControl& list = Links().projectList();
     list.clear();
     if (State().VBINI == 1) {
+        const QString vbIni = VbIniFile();
         for (int i = 1; i <= kRecentFiles; ++i) {
             const QString key = QStringLiteral("RecentFile") + QString::number(i);
-            list.insert(ReadProfileText(kVbIniFile, kVbIniSection, key), i - 1);
+            list.insert(ReadProfileText(vbIni, kVbIniSection, key), i - 1);
         }
     }
     list.setCurrentText(list.entry(0));

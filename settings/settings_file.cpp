@@ -22,7 +22,7 @@ void writeNumber(const QString& key, int value)
 void LoadSettings()
 {
     AppState& state = State();
-    state.VbPath = ReadProfileText(kVbIniFile, kVbIniSection, QStringLiteral("vbpath"));
+    state.VbPath = ReadProfileText(VbIniFile(), kVbIniSection, QStringLiteral("vbpath"));
     state.Minimize = readNumber(QStringLiteral("Minimize"));
     state.VBINI = readNumber(QStringLiteral("VBINI"));
     LoadRecentFiles();

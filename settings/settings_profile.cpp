@@ -1,6 +1,7 @@
 #include "settings/settings_profile.h"
 
 #include "platform/profile.h"
+#include "platform/wine_prefix.h"
 #include "settings/value_text.h"
 
 namespace {
@@ -27,4 +28,11 @@ void WriteSetting(const QString& key, const QString& value)
 QString OptionKey(int n)
 {
     return QStringLiteral("Option") + QString::number(n);
+}
+
+QString VbIniFile()
+{
+    if (ProfileFileExists(kVbIniFile))
+        return kVbIniFile;
+    return GetWindowsDirectory() + u'\\' + kVbIniFile;
 }

@@ -9,6 +9,9 @@ inline const QString kSettingsSection = QStringLiteral("Settings");
 inline const QString kVbIniFile = QStringLiteral("VB.INI");
 inline const QString kVbIniSection = QStringLiteral("Visual Basic");
 
+/// Where VB.INI is read: the settings folder's, or else Visual Basic's own in the Windows directory.
+QString VbIniFile();
+
 /// Reads one profile string the way every value is read: empty default, a buffer of 125 characters.
 QString ReadProfileText(const QString& fileName, const QString& section, const QString& key);
 

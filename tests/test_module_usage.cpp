@@ -5,10 +5,12 @@
 
 #include "fake_vb/fake_vb_fixture.h"
 #include "support/process_state.h"
+#include "support/wine_prefix_fixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -46,6 +48,8 @@ private slots:
     void startedProcessIsToldByItsStartTime_data();
     void startedProcessIsToldByItsStartTime();
     void countsWhatTheStartHandedOverTo();
+    void countsWineProcessesOfTheSameProgram_data();
+    void countsWineProcessesOfTheSameProgram();
     void unknownHandleCountsZero_data();
     void unknownHandleCountsZero();
 
@@ -447,6 +451,96 @@ void TestModuleUsage::unknownHandleCountsZero()
 {
     QFETCH(int, handle);
     QCOMPARE(GetModuleUsage(static_cast<int16_t>(handle)), int16_t(0));
+}
+
+void TestModuleUsage::countsWineProcessesOfTheSameProgram_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QStringList>("commandLine");
+    QTest::addColumn<bool>("runsWinesLoader");
+    QTest::addColumn<bool>("counts");
+
+    // How the build is started, %1 standing for the folder of the stand-in wine and its loader.
+    const QString windowsPath = QStringLiteral("C:\\VB\\VB.EXE /M A.MAK");
+    const QString wine = QStringLiteral("wine C:\\VB\\VB.EXE /M A.MAK");
+    const QString loader = QStringLiteral("%1/wine64 C:\\VB\\VB.EXE /M A.MAK");
+
+    // Wine's loader shows a Windows program's command line as its process's, first word the
+    // program as it was given; a 16-bit program runs inside winevdm.exe.
+    QTest::newRow("same program, another case")
+        << windowsPath << QStringList{"c:\\vb\\vb.exe", "/M", "B.MAK"} << true << true;
+    QTest::newRow("same program, separators written otherwise")
+        << windowsPath << QStringList{"C:/VB\\\\VB.EXE", "/M"} << true << true;
+    QTest::newRow("same program inside winevdm")
+        << windowsPath
+        << QStringList{"C:\\windows\\syswow64\\winevdm.exe", "--app-name", "c:\\VB\\VB.EXE",
+                       "vb.exe", "/M"}
+        << true << true;
+    QTest::newRow("another program inside winevdm")
+        << windowsPath
+        << QStringList{"C:\\windows\\syswow64\\winevdm.exe", "--app-name", "C:\\VB2\\VB.EXE",
+                       "C:\\VB\\VB.EXE"}
+        << true << false;
+    QTest::newRow("Wine's services")
+        << windowsPath << QStringList{"C:\\windows\\system32\\services.exe"} << true << false;
+    QTest::newRow("Wine's desktop")
+        << windowsPath << QStringList{"C:\\windows\\system32\\explorer.exe", "/desktop"} << true
+        << false;
+    QTest::newRow("Wine's start helper naming the program")
+        << windowsPath << QStringList{"start.exe", "/exec", "C:\\VB\\VB.EXE", "/M"} << true << false;
+    QTest::newRow("same name in another folder")
+        << windowsPath << QStringList{"C:\\VB2\\VB.EXE", "/M"} << true << false;
+    QTest::newRow("a longer name") << windowsPath << QStringList{"C:\\VB\\VB.EXE2", "/M"} << true
+                                   << false;
+    QTest::newRow("not a Wine process") << windowsPath << QStringList{"C:\\VB\\VB.EXE", "/M"} << false
+                                        << false;
+    // Wine named in the command line: the Windows program after it tells the instances.
+    QTest::newRow("wine named, same program")
+        << wine << QStringList{"c:\\vb\\vb.exe", "/M", "B.MAK"} << true << true;
+    QTest::newRow("wine named, Wine's services")
+        << wine << QStringList{"C:\\windows\\system32\\services.exe"} << true << false;
+    QTest::newRow("loader named, same program")
+        << loader << QStringList{"c:\\vb\\vb.exe", "/M", "B.MAK"} << true << true;
+    QTest::newRow("loader named, Wine's services")
+        << loader << QStringList{"C:\\windows\\system32\\services.exe"} << true << false;
+}
+
+void TestModuleUsage::countsWineProcessesOfTheSameProgram()
+{
+    QFETCH(QString, start);
+    QFETCH(QStringList, commandLine);
+    QFETCH(bool, runsWinesLoader);
+    QFETCH(bool, counts);
+
+    const WinePrefixFixture prefix(m_fakeVb.dir() + QStringLiteral("/prefix"));
+    prefix.write(QStringLiteral("VB/VB.EXE"), "MZ");
+    const QString wine = m_fakeVb.installWine(QStringLiteral("wine"));
+    const QByteArray path = qgetenv("PATH");
+    const auto restore = qScopeGuard([&path] {
+        qputenv("PATH", path);
+        qunsetenv("QUILLBAR_FAKE_VB_OPEN_MS");
+    });
+    qputenv("PATH", QFile::encodeName(wine) + ':' + path);
+    qputenv("QUILLBAR_FAKE_VB_OPEN_MS", "60000");
+
+    const int16_t handle = Shell(start.arg(wine), SW_MINIMIZE);
+    const pid_t started = FindStartedProgram(handle)->pid;
+    const auto endStarted = qScopeGuard([started] {
+        if (!ProcessHasEnded(started))
+            ::kill(started, SIGTERM);
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(GetModuleUsage(handle), int16_t(1), 10000);
+
+    // Started under the row's name, as Wine's loader or as another program.
+    const QString program =
+        runsWinesLoader ? wine + QStringLiteral("/wine64") : m_fakeVb.copyTo(QStringLiteral("not-wine"));
+    QVERIFY(spawn(program, commandLine) > 0);
+    QCOMPARE(GetModuleUsage(handle), int16_t(counts ? 2 : 1));
+
+    // The build has ended; an instance opened by hand keeps the count up.
+    QCOMPARE(::kill(started, SIGTERM), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(ProcessHasEnded(started), 10000);
+    QCOMPARE(GetModuleUsage(handle), int16_t(counts ? 1 : 0));
 }
 
 QTEST_GUILESS_MAIN(TestModuleUsage)

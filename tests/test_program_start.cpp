@@ -2,10 +2,12 @@
 
 #include "fake_vb/fake_vb_fixture.h"
 #include "support/process_state.h"
+#include "support/wine_prefix_fixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -27,6 +29,8 @@ private slots:
     void failedStartThrows();
     void argumentsArriveAsWritten_data();
     void argumentsArriveAsWritten();
+    void failureSaysWhyOnce_data();
+    void failureSaysWhyOnce();
     void recordsProgramFile_data();
     void recordsProgramFile();
     void recordsTheProgramThatRunsAScript_data();
@@ -39,7 +43,9 @@ private:
     QString writeFile(const QString& name, const QByteArray& text, QFile::Permissions permissions);
 
     FakeVbFixture m_fakeVb;
+    WinePrefixFixture m_prefix{m_fakeVb.dir() + QStringLiteral("/prefix")};
     QByteArray m_oldPath;
+    QByteArray m_pathWithoutWine;
 };
 
 QString TestProgramStart::writeFile(const QString& name, const QByteArray& text,
@@ -59,8 +65,13 @@ void TestProgramStart::initTestCase()
     QVERIFY(QFileInfo(m_fakeVb.program()).isExecutable());
     m_oldPath = qgetenv("PATH");
     m_fakeVb.copyTo(QStringLiteral("bin/quillbar-fake-vb"));
-    qputenv("PATH", QFile::encodeName(m_fakeVb.dir() + QStringLiteral("/bin:")) + m_oldPath);
+    m_pathWithoutWine = QFile::encodeName(m_fakeVb.dir() + QStringLiteral("/bin"));
+    qputenv("PATH", m_pathWithoutWine + ':'
+                        + QFile::encodeName(m_fakeVb.installWine(QStringLiteral("wine-bin"))) + ':'
+                        + m_oldPath);
     qputenv("QUILLBAR_FAKE_VB_MS", "0");
+    m_prefix.write(QStringLiteral("VB/VB.EXE"), "MZ");
+    m_prefix.write(QStringLiteral("Program Files/VB/VB.EXE"), "MZ");
 }
 
 void TestProgramStart::cleanupTestCase()
@@ -87,7 +98,11 @@ void TestProgramStart::failedStartThrows_data()
     QTest::newRow("blank, then project") << QStringLiteral(" D:\\WORK\\TOOL.MAK");
     QTest::newRow("blank, then a real program") << u' ' + m_fakeVb.program() + QStringLiteral(" /M x");
     QTest::newRow("empty quoted program") << QStringLiteral("\"\" /M x");
-    QTest::newRow("Windows path") << QStringLiteral("C:\\VB\\VB.EXE /M D:\\WORK\\TOOL.MAK");
+    QTest::newRow("Windows path not in the prefix")
+        << QStringLiteral("C:\\VB\\VB3.EXE /M D:\\WORK\\TOOL.MAK");
+    QTest::newRow("Windows path of a folder") << QStringLiteral("C:\\VB /M x");
+    QTest::newRow("Windows path beyond a file") << QStringLiteral("C:\\VB\\VB.EXE\\VB.EXE /M x");
+    QTest::newRow("drive the prefix lacks") << QStringLiteral("D:\\VB\\VB.EXE /M x");
     QTest::newRow("missing path") << dir + QStringLiteral("/VB.EXE /M x");
     QTest::newRow("missing bare name") << QStringLiteral("quillbar-no-such-program /M x");
     QTest::newRow("directory") << dir + QStringLiteral(" /M x");
@@ -107,6 +122,9 @@ void TestProgramStart::failedStartThrows()
     } catch (const ShellError& error) {
         QVERIFY(QString::fromStdString(error.what()).startsWith(QStringLiteral("cannot start")));
     }
+    // Nothing was started: a start would have logged by now.
+    QTest::qWait(200);
+    QCOMPARE(m_fakeVb.invocations().size(), 0);
 }
 
 void TestProgramStart::argumentsArriveAsWritten_data()
@@ -136,6 +154,29 @@ void TestProgramStart::argumentsArriveAsWritten_data()
         << QStringLiteral("quillbar-fake-vb \"C:\\Program Files\\VB\\VB.EXE\" /M D:\\WORK\\TOOL.MAK")
         << QStringList{QStringLiteral("C:\\Program Files\\VB\\VB.EXE"), QStringLiteral("/M"),
                        QStringLiteral("D:\\WORK\\TOOL.MAK")}
+        << QStringList();
+    // A Windows path runs through Wine, with the path as written (checked in the prefix without
+    // regard to case) and the other words after it.
+    QTest::newRow("Windows program")
+        << QStringLiteral("C:\\VB\\VB.EXE /M D:\\WORK\\TOOL.MAK")
+        << QStringList{QStringLiteral("C:\\VB\\VB.EXE"), QStringLiteral("/M"),
+                       QStringLiteral("D:\\WORK\\TOOL.MAK")}
+        << QStringList();
+    QTest::newRow("Windows program in another case")
+        << QStringLiteral("c:\\vb\\vb.Exe D:\\X.MAK")
+        << QStringList{QStringLiteral("c:\\vb\\vb.Exe"), QStringLiteral("D:\\X.MAK")} << QStringList();
+    QTest::newRow("Windows folder ending in a backslash")
+        << QStringLiteral("C:\\VB\\\\VB.EXE /M A.MAK")
+        << QStringList{QStringLiteral("C:\\VB\\\\VB.EXE"), QStringLiteral("/M"), QStringLiteral("A.MAK")}
+        << QStringList();
+    QTest::newRow("quoted Windows program with blanks")
+        << QStringLiteral("\"C:\\Program Files\\VB\\VB.EXE\" /M \"My Projects\\TOOL.MAK\"")
+        << QStringList{QStringLiteral("C:\\Program Files\\VB\\VB.EXE"), QStringLiteral("/M"),
+                       QStringLiteral("My Projects\\TOOL.MAK")}
+        << QStringList();
+    QTest::newRow("wine named in the command line")
+        << QStringLiteral("wine C:\\VB\\VB.EXE /M A.MAK")
+        << QStringList{QStringLiteral("C:\\VB\\VB.EXE"), QStringLiteral("/M"), QStringLiteral("A.MAK")}
         << QStringList();
     QTest::newRow("relative to the working directory")
         << QDir::current().relativeFilePath(program) + QStringLiteral(" X.MAK")
@@ -173,6 +214,45 @@ void TestProgramStart::argumentsArriveAsWritten()
     QTRY_VERIFY_WITH_TIMEOUT(ProcessHasEnded(FindStartedProgram(handle)->pid), 10000);
     for (const QString& path : mustNotExist)
         QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+}
+
+// The user sees only "Please Close Visual Basic"; standard error says why, once for each reason.
+void TestProgramStart::failureSaysWhyOnce_data()
+{
+    QTest::addColumn<QString>("commandLine");
+    QTest::addColumn<bool>("wineInPath");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("no such program") << QStringLiteral("quillbar-said-once /M x") << true
+                                     << QStringLiteral("\"quillbar-said-once\": no such program in PATH");
+    QTest::newRow("not executable")
+        << writeFile(QStringLiteral("said-once.txt"), "text\n", QFile::ReadOwner | QFile::WriteOwner)
+        << true << QStringLiteral("said-once.txt\": not an executable file");
+    QTest::newRow("not in the Wine prefix")
+        << QStringLiteral("C:\\VB\\SAIDONCE.EXE /M x") << true
+        << QStringLiteral("\"C:\\VB\\SAIDONCE.EXE\": no such file in the Wine prefix ")
+               + m_prefix.prefix();
+    QTest::newRow("no Wine") << QStringLiteral("C:\\VB\\VB.EXE /M x") << false
+                             << QStringLiteral("\"C:\\VB\\VB.EXE\": Windows programs need Wine, and "
+                                               "there is no \"wine\" in PATH");
+}
+
+void TestProgramStart::failureSaysWhyOnce()
+{
+    QFETCH(QString, commandLine);
+    QFETCH(bool, wineInPath);
+    QFETCH(QString, reason);
+
+    const QByteArray path = qgetenv("PATH");
+    const auto restorePath = qScopeGuard([&path] { qputenv("PATH", path); });
+    if (!wineInPath)
+        qputenv("PATH", m_pathWithoutWine);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(reason)));
+    QVERIFY_THROWS_EXCEPTION(ShellError, Shell(commandLine, SW_MINIMIZE));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    QVERIFY_THROWS_EXCEPTION(ShellError, Shell(commandLine, SW_SHOWNORMAL));
+    QTest::qWait(200);
+    QCOMPARE(m_fakeVb.invocations().size(), 0);
 }
 
 void TestProgramStart::recordsProgramFile_data()

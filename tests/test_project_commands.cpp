@@ -4,12 +4,14 @@
 #include "platform/picture_button.h"
 #include "platform/program_start.h"
 #include "support/window_fixture.h"
+#include "support/wine_prefix_fixture.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -41,6 +43,8 @@ private slots:
     void reloadUsesTheProjectTextOfNow();
     void aFailedCompileHidesWorkingAndKeepsItTopmost();
     void shellCharactersInTheProjectArePlainText();
+    void windowsProgramsRunThroughWine_data();
+    void windowsProgramsRunThroughWine();
 
 private:
     /// Loads the main window (which loads the settings), then points the state at fake_vb.
@@ -275,6 +279,59 @@ void TestProjectCommands::shellCharactersInTheProjectArePlainText()
     QTRY_COMPARE_WITH_TIMEOUT(fake.invocations(), (QList<QStringList>{{project}}), kProcessTimeout);
     QVERIFY(!QFile::exists(marker));
     QVERIFY(!QFile::exists(QDir::current().filePath(QStringLiteral("f"))));
+}
+
+void TestProjectCommands::windowsProgramsRunThroughWine_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("vbPath");
+    QTest::addColumn<QString>("vbExePath");
+    QTest::addColumn<bool>("compile");
+    QTest::addColumn<QStringList>("arguments");
+    const QString project = QStringLiteral("D:\\WORK\\TOOL.MAK");
+    QTest::newRow("default, VB Load") << 0 << "C:\\VB" << "" << false
+                                      << QStringList{"C:\\VB\\VB.EXE", project};
+    QTest::newRow("default, Compile") << 0 << "C:\\VB" << "" << true
+                                      << QStringList{"C:\\VB\\VB.EXE", "/M", project};
+    QTest::newRow("default folder ending in a backslash")
+        << 0 << "C:\\VB\\" << "" << true << QStringList{"C:\\VB\\\\VB.EXE", "/M", project};
+    QTest::newRow("first explicit path, another case")
+        << 1 << "" << "c:\\vb\\vb.exe" << true << QStringList{"c:\\vb\\vb.exe", "/M", project};
+    QTest::newRow("second explicit path, quoted with blanks")
+        << 2 << "" << "\"C:\\Program Files\\VB\\VB.EXE\"" << true
+        << QStringList{"C:\\Program Files\\VB\\VB.EXE", "/M", project};
+    QTest::newRow("third explicit path, wine named") << 3 << "" << "wine C:\\VB\\VB.EXE" << false
+                                                     << QStringList{"C:\\VB\\VB.EXE", project};
+}
+
+void TestProjectCommands::windowsProgramsRunThroughWine()
+{
+    QFETCH(int, level);
+    QFETCH(QString, vbPath);
+    QFETCH(QString, vbExePath);
+    QFETCH(bool, compile);
+    QFETCH(QStringList, arguments);
+    WindowFixture fixture;
+    FakeVbFixture fake;
+    const WinePrefixFixture prefix(fake.dir() + QStringLiteral("/prefix"));
+    prefix.write(QStringLiteral("VB/VB.EXE"), "MZ");
+    prefix.write(QStringLiteral("Program Files/VB/VB.EXE"), "MZ");
+    const QByteArray path = qgetenv("PATH");
+    const auto restorePath = qScopeGuard([&path] { qputenv("PATH", path); });
+    qputenv("PATH", QFile::encodeName(fake.installWine(QStringLiteral("bin"))) + ':' + path);
+    qputenv("QUILLBAR_FAKE_VB_MS", "0");
+    Form1();
+    State().EXELevel = static_cast<int16_t>(level);
+    State().VbPath = vbPath;
+    State().VbExePath = vbExePath;
+    Form1().Filelist->setEditText(QStringLiteral("D:\\WORK\\TOOL.MAK"));
+
+    compile ? Compile() : VBLoad();
+    QTRY_COMPARE_WITH_TIMEOUT(fake.invocations(), QList<QStringList>{arguments}, kProcessTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!Form1().Timer1.isActive(), kProcessTimeout);
+    for (const ShownMessage& message : fixture.messages)
+        QVERIFY2(message.text != QStringLiteral("Please Close Visual Basic"), "the start failed");
+    qunsetenv("QUILLBAR_FAKE_VB_MS");
 }
 
 QTEST_MAIN(TestProjectCommands)

@@ -3,9 +3,10 @@
 #include "settings/settings_file.h"
 #include "support/settings_fixture.h"
 #include "support/warning_log.h"
+#include "support/wine_prefix_fixture.h"
 
 #include <QDir>
-
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -232,6 +233,72 @@ private slots:
         QVERIFY(QDir().mkpath(m_sandbox.profileDir()));
         const QString message = "Settings not saved in " + m_sandbox.profileDir() + ": the folder cannot be made";
         QCOMPARE(messages, QStringList(2, message));
+    }
+
+    // Visual Basic under Wine keeps VB.INI in the prefix's Windows directory; the tool's own
+    // QBAR.INI is only ever the settings folder's.
+    void vbIniFromTheWinePrefix_data()
+    {
+        QTest::addColumn<QString>("settingsVbIni");
+        QTest::addColumn<QString>("prefixVbIni");
+        QTest::addColumn<QString>("vbPath");
+        QTest::addColumn<QString>("recentFile");
+        QTest::newRow("only in the prefix") << "" << "windows/vb.ini" << "C:\\VB" << "C:\\WORK\\A.MAK";
+        QTest::newRow("prefix names in another case")
+            << "" << "WINDOWS/VB.Ini" << "C:\\VB" << "C:\\WORK\\A.MAK";
+        QTest::newRow("the settings folder's comes first, even without the key")
+            << "VB.INI" << "windows/vb.ini" << "" << "";
+        QTest::newRow("the settings folder's in another case") << "vb.ini" << "windows/vb.ini" << "" << "";
+        QTest::newRow("elsewhere in the prefix") << "" << "VB/VB.INI" << "" << "";
+    }
+
+    void vbIniFromTheWinePrefix()
+    {
+        QFETCH(QString, settingsVbIni);
+        QFETCH(QString, prefixVbIni);
+        QFETCH(QString, vbPath);
+        QFETCH(QString, recentFile);
+        QTemporaryDir folder;
+        const WinePrefixFixture prefix(folder.path());
+        const QByteArray vbIni = "[Visual Basic]\r\nvbpath=C:\\VB\r\nRecentFile1=C:\\WORK\\A.MAK\r\n";
+        const QByteArray prefixQbar = settingsFile("EXELevel=3\r\nOption3=C:\\OTHER\\VB.EXE\r\n");
+        const QString prefixVbIniPath = prefix.write(prefixVbIni, vbIni);
+        const QString prefixQbarPath =
+            prefix.write(QFileInfo(prefixVbIni).path() + QStringLiteral("/QBAR.INI"), prefixQbar);
+        if (!settingsVbIni.isEmpty())
+            m_sandbox.write(settingsVbIni, "[Visual Basic]\r\nRecentFile2=C:\\WORK\\B.MAK\r\n");
+        m_sandbox.write(kQbar, settingsFile("VBINI=1\r\n"));
+
+        LoadSettings();
+        QCOMPARE(State().VbPath, vbPath);
+        QCOMPARE(m_list.entry(0), recentFile);
+        QCOMPARE(State().EXELevel, 0);
+        QCOMPARE(State().VbExePath, QString());
+
+        SaveSettings();
+        QCOMPARE(SettingsFixture::stored("VBINI"), QStringLiteral("1"));
+        const auto bytes = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QCOMPARE(bytes(prefixVbIniPath), vbIni);
+        QCOMPARE(bytes(prefixQbarPath), prefixQbar);
+    }
+
+    void qbarIniNeverFromTheWinePrefix()
+    {
+        QTemporaryDir folder;
+        const WinePrefixFixture prefix(folder.path());
+        const QByteArray prefixQbar = settingsFile("EXELevel=3\r\nVBINI=1\r\nOption3=C:\\OTHER\\VB.EXE\r\n");
+        const QString path = prefix.write(QStringLiteral("windows/QBAR.INI"), prefixQbar);
+        LoadSettings();
+        QCOMPARE(State().EXELevel, 0);
+        QCOMPARE(State().VBINI, 0);
+        SaveSettings();
+        QVERIFY(QFile::exists(m_sandbox.path(kQbar)));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), prefixQbar);
     }
 
     void loadWithoutLinkedList()

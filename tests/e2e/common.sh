@@ -7,6 +7,8 @@ export QT_QPA_PLATFORM=xcb
 sandbox=$(mktemp -d)
 trap 'kill "${quillbar_pid:-}" 2>/dev/null || true; rm -rf "$sandbox"' EXIT
 export XDG_CONFIG_HOME="$sandbox/config"
+# Never the user's own Wine prefix: a test that needs one makes it here.
+export WINEPREFIX="$sandbox/wine-prefix"
 mkdir -p "$XDG_CONFIG_HOME/quillbar"
 profile_dir="$XDG_CONFIG_HOME/quillbar"
 
@@ -89,3 +91,9 @@ expect_exit_status() {
     quillbar_pid=
     [ "$status" -eq "$1" ] || fail "program ended with status $status, expected $1"
 }
+
+# The starts that fake_vb (or the stand-in wine) logged in QUILLBAR_FAKE_VB_LOG: how many, whether
+# at least so many, and one of them as its JSON line.
+log_lines() { if [ -f "$QUILLBAR_FAKE_VB_LOG" ]; then wc -l <"$QUILLBAR_FAKE_VB_LOG"; else echo 0; fi; }
+has_log_lines() { [ "$(log_lines)" -ge "$1" ]; }
+log_line() { sed -n "$1p" "$QUILLBAR_FAKE_VB_LOG"; }

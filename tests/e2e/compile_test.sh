@@ -12,10 +12,6 @@ export QUILLBAR_FAKE_VB_MS=2500
 
 seed_profile "EXELevel=1" "Reload=1" "Option1=$FAKE_VB" "Count=1" "MAK1=$project"
 
-log_lines() { if [ -f "$QUILLBAR_FAKE_VB_LOG" ]; then wc -l <"$QUILLBAR_FAKE_VB_LOG"; else echo 0; fi; }
-has_log_lines() { [ "$(log_lines)" -ge "$1" ]; }
-log_line() { sed -n "$1p" "$QUILLBAR_FAKE_VB_LOG"; }
-
 # Whether a build started by this test still runs: a fake_vb with "/M" as its first argument that
 # logs to this test's file (other tests may run fake_vb at the same time). Zombies have neither.
 build_running() {

@@ -14,7 +14,8 @@
 /// Gives a test its own copy of fake_vb (FAKE_VB_PATH) in a temporary folder and a log that
 /// QUILLBAR_FAKE_VB_LOG points at. Being a separate file, the copy is a program of its own, so
 /// usage counts are not disturbed by other tests running fake_vb at the same time. The folder is
-/// made next to fake_vb rather than in /tmp, which may be mounted without exec rights.
+/// made next to fake_vb rather than in /tmp, which may be mounted without exec rights. The stand-in
+/// Wine (installWine) logs to the same file, its Windows program first.
 class FakeVbFixture {
 public:
     FakeVbFixture()
@@ -40,6 +41,16 @@ public:
         QFile::copy(QStringLiteral(FAKE_VB_PATH), target);
         QFile::setPermissions(target, QFile::permissions(target) | QFile::ExeOwner);
         return target;
+    }
+    /// Puts the stand-in Wine launcher (FAKE_WINE_PATH) at <relativeDir>/wine and its loader, a copy
+    /// of fake_vb, at <relativeDir>/wine64; returns the folder, to be put first in PATH.
+    QString installWine(const QString& relativeDir) const
+    {
+        const QString loader = copyTo(relativeDir + QStringLiteral("/wine64"));
+        const QString launcher = QFileInfo(loader).path() + QStringLiteral("/wine");
+        QFile::copy(QStringLiteral(FAKE_WINE_PATH), launcher);
+        QFile::setPermissions(launcher, QFile::permissions(launcher) | QFile::ExeOwner);
+        return QFileInfo(loader).path();
     }
     /// The arguments of every logged invocation, oldest first.
     QList<QStringList> invocations() const

@@ -8,14 +8,20 @@
 
 /// Gives a test its own empty settings folder: XDG_CONFIG_HOME points into a temporary directory,
 /// so bare profile names ("QBAR.INI", "VB.INI") land in <tmp>/quillbar and nothing touches ~/.config.
+/// WINEPREFIX names a prefix that is not there, so no test reads the user's own Wine prefix.
 class ProfileSandbox {
 public:
     ProfileSandbox()
     {
         qputenv("XDG_CONFIG_HOME", m_root.path().toUtf8());
+        qputenv("WINEPREFIX", QFile::encodeName(m_root.path() + QStringLiteral("/no-wine-prefix")));
         QDir(m_root.path()).mkpath(QStringLiteral("quillbar"));
     }
-    ~ProfileSandbox() { qunsetenv("XDG_CONFIG_HOME"); }
+    ~ProfileSandbox()
+    {
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("WINEPREFIX");
+    }
     ProfileSandbox(const ProfileSandbox&) = delete;
     ProfileSandbox& operator=(const ProfileSandbox&) = delete;
 

@@ -1,0 +1,17 @@
+// Stands in for Windows' drive letters and Windows directory, which Wine keeps in a prefix folder.
+#pragma once
+
+#include <QString>
+
+/// Whether a text is a Windows path with a drive: a letter, a colon and a backslash ("C:\VB\VB.EXE").
+bool IsWindowsPath(QStringView text);
+
+/// The Wine prefix the Windows programs run in: $WINEPREFIX, or ~/.wine when that is unset or empty.
+QString WinePrefix();
+
+/// The Linux path of the file or folder that a Windows path names in the prefix, through the drive
+/// links in its dosdevices folder, each name matched without regard to case; empty when it names nothing.
+QString MapWindowsPath(QStringView windowsPath);
+
+/// The Windows directory as the Windows programs see it (stands in for KERNEL's GetWindowsDirectory).
+QString GetWindowsDirectory();
