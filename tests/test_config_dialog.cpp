@@ -4,6 +4,7 @@
 #include "settings/settings_profile.h"
 #include "support/window_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@ class TestConfigDialog final : public QObject {
     Q_OBJECT
 private slots:
     void layoutHasItsControlsAndFocusOrder();
+    void theFocusStartsOnTheFirstOption();
     void loadWithoutAnyKeysChecksDefaultAndEmptiesThePaths();
     void loadChecksTheStoredOptionsAndLocation_data();
     void loadChecksTheStoredOptionsAndLocation();
@@ -50,6 +52,18 @@ void TestConfigDialog::layoutHasItsControlsAndFocusOrder()
                                    dialog.Check3D5, dialog.Text2,    dialog.Check3D6, dialog.Text3,
                                    dialog.Check3D7, dialog.Text4,    dialog.PicBtn1,  dialog.PicBtn2};
     QCOMPARE(FocusOrder(dialog.Check3D1, expected), expected);
+}
+
+void TestConfigDialog::theFocusStartsOnTheFirstOption()
+{
+    WindowFixture fixture;
+    Form1().show();
+    QTest::mouseClick(Form1().PicBtn1, Qt::LeftButton); // Configure
+    ConfigDialog& dialog = Form2();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(dialog.Check3D1->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(State().Reload, int16_t(1));
 }
 
 void TestConfigDialog::loadWithoutAnyKeysChecksDefaultAndEmptiesThePaths()

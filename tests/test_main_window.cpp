@@ -5,6 +5,7 @@
 #include "styling/window_styling.h"
 #include "support/window_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -19,6 +20,8 @@ private slots:
     void controlsStandWhereTheLayoutPutsThem_data();
     void controlsStandWhereTheLayoutPutsThem();
     void windowHasItsCaptionSizeAndFocusOrder();
+    void aKeyRightAfterStartUpGoesToFilelist_data();
+    void aKeyRightAfterStartUpGoesToFilelist();
     void startUpCentresRegistersStylesThenLoads();
     void startUpFillsTheListWithItsCurrentText();
     void paintDrawsThePanelFrameAroundFilelist();
@@ -81,6 +84,31 @@ void TestMainWindow::windowHasItsCaptionSizeAndFocusOrder()
                                    form.PicBtn4, form.Command3D1, form.Command3D2};
     QCOMPARE(FocusOrder(form.Filelist, expected), expected);
     QCOMPARE(form.Label1->focusPolicy(), Qt::NoFocus);
+}
+
+void TestMainWindow::aKeyRightAfterStartUpGoesToFilelist_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Space") << int(Qt::Key_Space) << " ";
+    QTest::newRow("Enter") << int(Qt::Key_Return) << "";
+    QTest::newRow("a letter") << int(Qt::Key_A) << "a";
+}
+
+void TestMainWindow::aKeyRightAfterStartUpGoesToFilelist()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    WindowFixture fixture;
+    MainWindow& form = Form1();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    // Exit is the first control created: a key meant for the list must not end the program.
+    QVERIFY(form.Filelist->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::NoModifier);
+    QCOMPARE(fixture.programEnds, 0);
+    QVERIFY(Form1.isLoaded());
+    QCOMPARE(form.Filelist->currentText(), text);
 }
 
 void TestMainWindow::startUpCentresRegistersStylesThenLoads()
