@@ -1,5 +1,7 @@
 #include "platform/input_box.h"
 
+#include "platform/dialog_title_bar.h"
+
 #include <QApplication>
 #include <QInputDialog>
 
@@ -22,6 +24,6 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
         return responder()(prompt, title, defaultText);
     bool ok = false;
     const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
-                                               QLineEdit::Normal, defaultText, &ok);
+                                               QLineEdit::Normal, defaultText, &ok, kCloseOnlyDialogFlags);
     return ok ? text : QString();
 }

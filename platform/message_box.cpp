@@ -1,5 +1,7 @@
 #include "platform/message_box.h"
 
+#include "platform/dialog_title_bar.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -23,7 +25,8 @@ void MsgBox(const QString& text, int type, const QString& title)
         responder()(text, type, caption);
         return;
     }
+    // Without explicit flags window managers are told every function, minimizing included.
     QMessageBox box(type == MB_ICONINFORMATION ? QMessageBox::Information : QMessageBox::NoIcon,
-                    caption, text, QMessageBox::Ok, QApplication::activeWindow());
+                    caption, text, QMessageBox::Ok, QApplication::activeWindow(), kCloseOnlyDialogFlags);
     box.exec();
 }
