@@ -54,7 +54,7 @@ bool managerAnswersFrameRequests(xcb_connection_t* c, xcb_window_t root, xcb_ato
 }
 } // namespace
 
-QMargins RequestFrameExtents(QWidget& window)
+QMargins RequestFrameExtents(const QWidget& window)
 {
     const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection())
@@ -65,9 +65,14 @@ QMargins RequestFrameExtents(QWidget& window)
     if (!managerAnswersFrameRequests(c, root, request))
         return {};
 
-    // The manager sizes the frame by the window's own hints (title bar, fixed size), which Qt sets
-    // when it creates the native window.
-    const auto id = static_cast<xcb_window_t>(window.winId());
+    // Asked for a stand-in with the same hints (title bar, buttons, fixed size), which Qt sets
+    // when it creates the native window: creating the window itself would change how Qt places it
+    // (a window created before its first show is placed by its client area, not by its frame).
+    QWidget standIn(nullptr, window.windowFlags());
+    standIn.setMinimumSize(window.minimumSize());
+    standIn.setMaximumSize(window.maximumSize());
+    standIn.resize(window.size());
+    const auto id = static_cast<xcb_window_t>(standIn.winId());
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;

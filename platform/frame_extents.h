@@ -7,6 +7,6 @@
 class QWidget;
 
 /// The frame the window manager will draw around the top-level window, known before the window is
-/// first shown. Creates the window's native window to ask for it. No margins when no window manager
-/// answers (none runs, or it does not reparent, or the platform is not X11).
-QMargins RequestFrameExtents(QWidget& window);
+/// first shown; the window itself is left as it is. No margins when no window manager answers
+/// (none runs, or it does not offer the request, or the platform is not X11).
+QMargins RequestFrameExtents(const QWidget& window);
