@@ -3,6 +3,7 @@
 #include "platform/twips.h"
 #include "settings/settings_links.h"
 #include "styling/window_styling.h"
+#include "support/pixel_probes.h"
 #include "support/window_fixture.h"
 
 #include <QApplication>
@@ -155,20 +156,14 @@ void TestMainWindow::paintDrawsThePanelFrameAroundFilelist()
     const QImage image = form.grab().toImage();
     // Filelist covers pixels 16..368 by 24..43. With margin 40 and inset 20 twips the black
     // outline lies 55 twips out, the raised outer edge 40 and the sunken inner edge 20.
-    const QColor black(0, 0, 0), white(255, 255, 255), dark(128, 128, 128), plate(192, 192, 192);
-    struct Probe {
-        int x, y;
-        QColor color;
-    };
-    const Probe probes[] = {
-        {12, 30, black}, {13, 30, white}, {14, 30, plate}, {15, 30, dark},     // left
-        {100, 20, black}, {100, 21, white}, {100, 22, plate}, {100, 23, dark}, // top
-        {370, 30, white}, {371, 30, plate}, {372, 30, dark}, {373, 30, black}, // right
-        {100, 45, white}, {100, 46, plate}, {100, 47, dark}, {100, 48, black}, // bottom
-    };
-    for (const Probe& p : probes)
-        QVERIFY2(image.pixelColor(p.x, p.y) == p.color,
-                 qPrintable(QStringLiteral("pixel %1,%2 is %3").arg(p.x).arg(p.y).arg(image.pixelColor(p.x, p.y).name())));
+    using namespace frame_colors;
+    const QString wrong = WrongPixels(image, {
+        {12, 30, kBlack}, {13, 30, kWhite}, {14, 30, kPlate}, {15, 30, kDark},     // left
+        {100, 20, kBlack}, {100, 21, kWhite}, {100, 22, kPlate}, {100, 23, kDark}, // top
+        {370, 30, kWhite}, {371, 30, kPlate}, {372, 30, kDark}, {373, 30, kBlack}, // right
+        {100, 45, kWhite}, {100, 46, kPlate}, {100, 47, kDark}, {100, 48, kBlack}, // bottom
+    });
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     QCOMPARE(form.drawStyle(), int(DrawInsideSolid));
     QCOMPARE(form.fillStyle(), int(FillSolid));
     QCOMPARE(form.fillColor(), RGB(192, 192, 192));

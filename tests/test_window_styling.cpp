@@ -3,6 +3,7 @@
 #include "platform/twips.h"
 #include "settings/app_state.h"
 #include "styling/window_styling.h"
+#include "support/pixel_probes.h"
 
 #include <QLabel>
 #include <QTest>
@@ -16,14 +17,16 @@ public:
     {
         label = new QLabel(this);
         label->setGeometry(30, 30, 60, 20); // 450, 450, 900, 300 twips
+        last = label;
     }
     QLabel* label;
+    QWidget* last; ///< the frame runs from label to this control
     int framesDrawn = 0;
 
 protected:
     void onPaint() override
     {
-        DrawPanelFrame(*this, *label, *label, 40, 20);
+        DrawPanelFrame(*this, *label, *last, 40, 20);
         ++framesDrawn;
     }
 };
@@ -42,6 +45,7 @@ private slots:
     void unregisterBeforeRegisterDoesNothing();
     void registerSetsTheFlagFirstAndUnregisterKeepsIt();
     void panelFrameIsRedrawnOnEveryPaint();
+    void panelFrameRunsFromTheFirstControlToTheLast();
     void topmostBandIsEnteredAndLeftInPlace();
 };
 
@@ -139,6 +143,28 @@ void TestWindowStyling::panelFrameIsRedrawnOnEveryPaint()
     QCOMPARE(first.pixelColor(26, 40), QColor(Qt::black));
     QCOMPARE(first.pixelColor(27, 40), QColor(Qt::white));
     QCOMPARE(first.pixelColor(29, 40), QColor(128, 128, 128));
+}
+
+void TestWindowStyling::panelFrameRunsFromTheFirstControlToTheLast()
+{
+    PlainForm form(BorderStyle::FixedDouble);
+    auto* second = new QLabel(&form);
+    second->setGeometry(120, 70, 40, 20); // 1800, 1050, 600, 300 twips
+    form.last = second;
+    const QImage image = form.grab().toImage();
+    // Left and top edges come from the first control, right and bottom from the last: its right
+    // edge is at 2400 twips, so the outline lies at 2455 (pixel 164), its bottom at 1350, so 1405
+    // (pixel 94).
+    using namespace frame_colors;
+    const QString wrong = WrongPixels(image, {
+        {26, 60, kBlack},  {27, 60, kWhite},  {29, 60, kDark},                      // left
+        {100, 26, kBlack}, {100, 27, kWhite}, {100, 29, kDark},                     // top
+        {161, 60, kWhite}, {162, 60, kPlate}, {163, 60, kDark}, {164, 60, kBlack},  // right
+        {100, 91, kWhite}, {100, 92, kPlate}, {100, 93, kDark}, {100, 94, kBlack},  // bottom
+        {130, 50, kPlate},                                                          // inside
+    });
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    QVERIFY(image.pixelColor(165, 60) != kBlack && image.pixelColor(100, 95) != kBlack);
 }
 
 void TestWindowStyling::topmostBandIsEnteredAndLeftInPlace()
