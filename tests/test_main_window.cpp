@@ -21,6 +21,10 @@ private slots:
     void controlsStandWhereTheLayoutPutsThem_data();
     void controlsStandWhereTheLayoutPutsThem();
     void windowHasItsCaptionSizeAndFocusOrder();
+    void pictureButtonsShowTheirOwnPictures_data();
+    void pictureButtonsShowTheirOwnPictures();
+    void controlsKeepTheirColours_data();
+    void controlsKeepTheirColours();
     void aKeyRightAfterStartUpGoesToFilelist_data();
     void aKeyRightAfterStartUpGoesToFilelist();
     void startUpCentresRegistersStylesThenLoads();
@@ -85,6 +89,53 @@ void TestMainWindow::windowHasItsCaptionSizeAndFocusOrder()
                                    form.PicBtn4, form.Command3D1, form.Command3D2};
     QCOMPARE(FocusOrder(form.Filelist, expected), expected);
     QCOMPARE(form.Label1->focusPolicy(), Qt::NoFocus);
+}
+
+void TestMainWindow::pictureButtonsShowTheirOwnPictures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("Configure") << "PicBtn1" << ":/pictures/configure.xpm";
+    QTest::newRow("VB Load") << "PicBtn2" << ":/pictures/vb_load.xpm";
+    QTest::newRow("Compile") << "PicBtn3" << ":/pictures/compile.xpm";
+    QTest::newRow("Add") << "PicBtn4" << ":/pictures/add.xpm";
+}
+
+void TestMainWindow::pictureButtonsShowTheirOwnPictures()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, picture);
+    WindowFixture fixture;
+    const auto* button = Form1().findChild<MabryPictureButton*>(name);
+    QVERIFY(button);
+    QCOMPARE(button->picture().toImage(), QImage(picture).convertToFormat(button->picture().toImage().format()));
+}
+
+void TestMainWindow::controlsKeepTheirColours_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QColor>("color");
+    const QColor darkBlue(0, 0, 64), lightGrey(192, 192, 192);
+    QTest::newRow("Exit text") << "Command3D2" << int(QPalette::ButtonText) << darkBlue;
+    QTest::newRow("Min text") << "Command3D1" << int(QPalette::ButtonText) << darkBlue;
+    QTest::newRow("Label1 background") << "Label1" << int(QPalette::Window) << lightGrey;
+    QTest::newRow("Filelist background") << "Filelist" << int(QPalette::Base) << lightGrey;
+}
+
+void TestMainWindow::controlsKeepTheirColours()
+{
+    QFETCH(QString, name);
+    QFETCH(int, role);
+    QFETCH(QColor, color);
+    WindowFixture fixture;
+    // After the start-up steps: the dialog look gives the window its button-face colour, not
+    // the controls theirs.
+    const QWidget* control = Form1().findChild<QWidget*>(name);
+    QVERIFY(control);
+    QCOMPARE(control->palette().color(QPalette::ColorRole(role)), color);
+    if (role == QPalette::Window)
+        QVERIFY(control->autoFillBackground());
 }
 
 void TestMainWindow::aKeyRightAfterStartUpGoesToFilelist_data()
