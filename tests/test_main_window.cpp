@@ -65,9 +65,7 @@ void TestMainWindow::controlsStandWhereTheLayoutPutsThem()
     WindowFixture fixture;
     const QWidget* control = Form1().findChild<QWidget*>(name);
     QVERIFY(control);
-    // 15 twips to the pixel at 96 DPI, rounded to the nearest pixel.
-    const auto px = [](int t) { return qRound(t / 15.0); };
-    QCOMPARE(control->geometry(), QRect(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height())));
+    QCOMPARE(control->geometry(), PixelsOfTwips(twips));
     QCOMPARE(control->accessibleName(), caption);
 }
 
