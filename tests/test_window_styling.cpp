@@ -5,7 +5,9 @@
 #include "styling/window_styling.h"
 #include "support/pixel_probes.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -40,6 +42,8 @@ private slots:
     void centringTruncatesTowardZero_data();
     void centringTruncatesTowardZero();
     void centringPlacesTheOuterFrameInTheMiddle();
+    void aCentredWindowIsShownInTheMiddle_data();
+    void aCentredWindowIsShownInTheMiddle();
     void dialogLookActsOnlyOnFixedDoubleBorders_data();
     void dialogLookActsOnlyOnFixedDoubleBorders();
     void unregisterBeforeRegisterDoesNothing();
@@ -78,6 +82,30 @@ void TestWindowStyling::centringPlacesTheOuterFrameInTheMiddle()
     PlainForm wide(BorderStyle::FixedDouble, ScreenWidth() + 600, 1500);
     CenterOnScreen(wide);
     QCOMPARE(wide.Left(), -300);
+}
+
+void TestWindowStyling::aCentredWindowIsShownInTheMiddle_data()
+{
+    QTest::addColumn<QSize>("twips");
+    QTest::addColumn<QPoint>("place");
+    // On the 800 x 800 pixel (12000 twips square) offscreen screen.
+    QTest::newRow("even differences") << QSize(3000, 1500) << QPoint(300, 350);
+    QTest::newRow("odd differences drop the half twip") << QSize(3015, 1515) << QPoint(299, 349);
+    // -307.5 twips: -307 (-20.47 pixels) truncated, -308 (-20.53) by floor division.
+    QTest::newRow("larger than the screen by an odd amount") << QSize(12615, 12615) << QPoint(-20, -20);
+}
+
+void TestWindowStyling::aCentredWindowIsShownInTheMiddle()
+{
+    QFETCH(QSize, twips);
+    QFETCH(QPoint, place);
+    QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(800, 800));
+    PlainForm form(BorderStyle::FixedDouble, twips.width(), twips.height());
+    CenterOnScreen(form);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.frameGeometry().topLeft(), place);
+    QCOMPARE(QPoint(form.Left(), form.Top()), place * 15);
 }
 
 void TestWindowStyling::dialogLookActsOnlyOnFixedDoubleBorders_data()
