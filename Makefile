@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: deps configure build run test install package sanitize fuzz clean
+.PHONY: deps configure build run test bench install package sanitize fuzz clean
 
 deps:
 	@./tools/install-deps
@@ -19,6 +19,15 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The benchmarks (Google Benchmark): the usage count among a crowd of processes, the profile and
+# settings layers, and start-up against a bare window on an X server of its own.
+bench: build
+	$(BUILD_DIR)/bench/bench_module_usage
+	$(BUILD_DIR)/bench/bench_profile
+	$(BUILD_DIR)/bench/bench_settings
+	xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" $(BUILD_DIR)/bench/bench_startup \
+		--benchmark_filter=Ratio --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 # DESTDIR, when given, is put in front of every installed path (for staging and packaging).
 install: build

@@ -1,18 +1,22 @@
-// Start-up of the real program against a bare Qt window of the same caption and client size
-// (bare_window): the time from spawning the process to its main window being shown, and the
-// process's memory at that moment.
+// Start-up of the real program against a bare Qt window with the same caption, client size and
+// controls (bare_window): the time from spawning the process to its main window being shown and
+// to its first frame, and the process's memory at the first frame.
 //
 // Run it under X, one X server of its own:
 //   xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" build/bench/bench_startup --benchmark_repetitions=5
-// (add --benchmark_report_aggregates_only=true for the medians alone). QUILLBAR=/path/to/quillbar
+// (add --benchmark_report_aggregates_only=true for the medians alone; make bench runs BM_StartupRatio
+// so). QUILLBAR=/path/to/quillbar
 // measures another build of the program, to compare two versions on the same machine.
 //
 // "Shown" is the MapNotify of the process's top-level window, seen through SubstructureNotify on
 // the root window: no window manager runs under Xvfb, so top-level windows are children of root.
-// The window is told by its title and its _NET_WM_PID. Memory is VmRSS and VmHWM from
-// /proc/<pid>/status, read as soon as the map is seen, with the CPU time the process has used so far
-// (CPU_ms, steadier than the wall-clock time on a loaded machine); then the process is killed and
-// reaped.
+// The window is told by its title and its _NET_WM_PID. A window maps before it has drawn anything
+// (a bare Qt window before it has even set up its fonts), so the map favours the program that
+// leaves more for later: the first frame is the first drawing into the window after its map, which
+// the X server's DAMAGE extension reports for every top-level window watched from its creation.
+// Memory is VmRSS and VmHWM from /proc/<pid>/status, read as soon as the first frame is seen, with
+// the CPU time the process has used so far (CPU_ms, steadier than the wall-clock time on a loaded
+// machine); then the process is killed and reaped.
 // Quillbar gets its own settings folder (XDG_CONFIG_HOME in a temporary directory) with a QBAR.INI
 // of 20 projects and a VB.INI, so the user's own files are neither read nor written.
 // BM_StartupRatio starts both in turn each iteration and reports quillbar/bare.
@@ -30,10 +34,12 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 #include <poll.h>
 
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <optional>
 
 namespace {
@@ -63,6 +69,8 @@ public:
         m_netWmName = XInternAtom(m_display, "_NET_WM_NAME", False);
         m_netWmPid = XInternAtom(m_display, "_NET_WM_PID", False);
         m_utf8 = XInternAtom(m_display, "UTF8_STRING", False);
+        int damageError = 0;
+        m_hasDamage = XDamageQueryExtension(m_display, &m_damageEvent, &damageError);
         XSelectInput(m_display, m_root, SubstructureNotifyMask);
         XSync(m_display, False);
     }
@@ -75,25 +83,55 @@ public:
     RootWatch& operator=(const RootWatch&) = delete;
 
     bool isOpen() const { return m_display != nullptr; }
+    /// Whether the X server reports drawing (the DAMAGE extension), which the first frame needs.
+    bool hasDamage() const { return m_hasDamage; }
 
     /// Drops the events of earlier processes' windows.
-    void discardPending() { XSync(m_display, True); }
-
-    /// Waits until a top-level window with the caption, belonging to the process, is mapped.
-    bool waitForMap(qint64 pid, Clock::time_point deadline, QProcess& process)
+    void discardPending()
     {
+        for (const auto& [window, damage] : m_damages)
+            XDamageDestroy(m_display, damage);
+        m_damages.clear();
+        XSync(m_display, True);
+    }
+
+    /// When the process's top-level window with the caption was mapped, and when it was first drawn into.
+    struct Shown {
+        Clock::time_point mapped;
+        Clock::time_point firstFrame;
+    };
+
+    /// Waits for the map and the first frame of the process's top-level window with the caption.
+    std::optional<Shown> waitForFirstFrame(qint64 pid, Clock::time_point deadline, QProcess& process)
+    {
+        Window theWindow = None;
+        Shown shown;
         // Without an event loop a QProcess notices its end only when asked to wait for it.
         while (Clock::now() < deadline && !process.waitForFinished(0)) {
             while (XPending(m_display)) {
                 XEvent event;
                 XNextEvent(m_display, &event);
-                if (event.type == MapNotify && event.xmap.event == m_root && isTheWindow(event.xmap.window, pid))
-                    return true;
+                if (event.type == CreateNotify && event.xcreatewindow.parent == m_root) {
+                    // Watched from its creation: drawing that came before the watch would go unseen.
+                    m_damages[event.xcreatewindow.window] =
+                        XDamageCreate(m_display, event.xcreatewindow.window, XDamageReportNonEmpty);
+                } else if (event.type == MapNotify && event.xmap.event == m_root && theWindow == None
+                           && isTheWindow(event.xmap.window, pid)) {
+                    theWindow = event.xmap.window;
+                    shown.mapped = Clock::now();
+                    // Whatever was drawn before the map is not seen by anyone; the next drawing is.
+                    if (const auto damage = m_damages.find(theWindow); damage != m_damages.end())
+                        XDamageSubtract(m_display, damage->second, None, None);
+                } else if (event.type == m_damageEvent + XDamageNotify && theWindow != None
+                           && reinterpret_cast<const XDamageNotifyEvent&>(event).drawable == theWindow) {
+                    shown.firstFrame = Clock::now();
+                    return shown;
+                }
             }
             pollfd fd{ConnectionNumber(m_display), POLLIN, 0};
             poll(&fd, 1, 5);
         }
-        return false;
+        return std::nullopt;
     }
 
 private:
@@ -143,6 +181,9 @@ private:
     Atom m_netWmName = None;
     Atom m_netWmPid = None;
     Atom m_utf8 = None;
+    bool m_hasDamage = false;
+    int m_damageEvent = 0;
+    std::map<Window, Damage> m_damages;
 };
 
 // One connection for the whole run: Xvfb resets when its last client leaves, and a connection
@@ -153,9 +194,10 @@ RootWatch& rootWatch()
     return watch;
 }
 
-/// One start: seconds from the spawn to the map, memory in kB and CPU time at the map.
+/// One start: seconds from the spawn to the map and to the first frame, memory in kB and CPU time at the first frame.
 struct Start {
     double seconds = 0;
+    double frameSeconds = 0;
     double rssKb = 0;
     double hwmKb = 0;
     double cpuMs = 0;
@@ -197,19 +239,21 @@ std::optional<Start> startOnce(RootWatch& watch, const QString& program, QString
         error = QStringLiteral("cannot start ") + program;
         return std::nullopt;
     }
-    const bool shown = watch.waitForMap(process.processId(), spawned + kTimeLimit, process);
-    const Clock::time_point mapped = Clock::now();
+    const std::optional<RootWatch::Shown> shown =
+        watch.waitForFirstFrame(process.processId(), spawned + kTimeLimit, process);
     QFile statusFile(QStringLiteral("/proc/%1/status").arg(process.processId()));
     const QByteArray status = statusFile.open(QIODevice::ReadOnly) ? statusFile.readAll() : QByteArray();
     const double cpuMs = cpuMilliseconds(process.processId());
     process.kill();
     process.waitForFinished();
     if (!shown) {
-        error = program + QStringLiteral(" showed no window \"") + QLatin1String(kCaption) + u'"';
+        error = program + QStringLiteral(" showed no window \"") + QLatin1String(kCaption)
+            + QStringLiteral("\" or drew nothing into it");
         return std::nullopt;
     }
-    return Start{std::chrono::duration<double>(mapped - spawned).count(), statusField(status, "VmRSS"),
-                 statusField(status, "VmHWM"), cpuMs};
+    using Seconds = std::chrono::duration<double>;
+    return Start{Seconds(shown->mapped - spawned).count(), Seconds(shown->firstFrame - spawned).count(),
+                 statusField(status, "VmRSS"), statusField(status, "VmHWM"), cpuMs};
 }
 
 QString quillbarPath()
@@ -235,6 +279,8 @@ private:
 void setCounters(benchmark::State& state, const std::string& prefix, const Start& sum)
 {
     using benchmark::Counter;
+    state.counters[prefix + "map_ms"] = Counter(sum.seconds * 1000, Counter::kAvgIterations);
+    state.counters[prefix + "frame_ms"] = Counter(sum.frameSeconds * 1000, Counter::kAvgIterations);
     state.counters[prefix + "VmRSS_kB"] = Counter(sum.rssKb, Counter::kAvgIterations);
     state.counters[prefix + "VmHWM_kB"] = Counter(sum.hwmKb, Counter::kAvgIterations);
     state.counters[prefix + "CPU_ms"] = Counter(sum.cpuMs, Counter::kAvgIterations);
@@ -242,14 +288,15 @@ void setCounters(benchmark::State& state, const std::string& prefix, const Start
 
 Start operator+(const Start& a, const Start& b)
 {
-    return {a.seconds + b.seconds, a.rssKb + b.rssKb, a.hwmKb + b.hwmKb, a.cpuMs + b.cpuMs};
+    return {a.seconds + b.seconds, a.frameSeconds + b.frameSeconds, a.rssKb + b.rssKb, a.hwmKb + b.hwmKb,
+            a.cpuMs + b.cpuMs};
 }
 
 void BM_Startup(benchmark::State& state, const QString& program)
 {
     RootWatch& watch = rootWatch();
-    if (!watch.isOpen()) {
-        state.SkipWithError("no X display (run under xvfb-run)");
+    if (!watch.isOpen() || !watch.hasDamage()) {
+        state.SkipWithError("no X display with the DAMAGE extension (run under xvfb-run)");
         return;
     }
     const StartupProfile profile;
@@ -261,7 +308,7 @@ void BM_Startup(benchmark::State& state, const QString& program)
             state.SkipWithError(qPrintable(error));
             return;
         }
-        state.SetIterationTime(start->seconds);
+        state.SetIterationTime(start->frameSeconds);
         sum = sum + *start;
     }
     setCounters(state, "", sum);
@@ -270,12 +317,12 @@ BENCHMARK_CAPTURE(BM_Startup, bare, QStringLiteral(BARE_WINDOW_PATH))->UseManual
 BENCHMARK_CAPTURE(BM_Startup, quillbar, quillbarPath())->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Both in turn each iteration, so that a drift of the machine touches both alike. The iteration
-// time is quillbar's; the counters give the ratios of the sums.
+// time is quillbar's first frame; the counters give the ratios of the sums.
 void BM_StartupRatio(benchmark::State& state)
 {
     RootWatch& watch = rootWatch();
-    if (!watch.isOpen()) {
-        state.SkipWithError("no X display (run under xvfb-run)");
+    if (!watch.isOpen() || !watch.hasDamage()) {
+        state.SkipWithError("no X display with the DAMAGE extension (run under xvfb-run)");
         return;
     }
     const StartupProfile profile;
@@ -289,17 +336,15 @@ void BM_StartupRatio(benchmark::State& state)
             state.SkipWithError(qPrintable(error));
             return;
         }
-        state.SetIterationTime(q->seconds);
+        state.SetIterationTime(q->frameSeconds);
         bare = bare + *b;
         quillbar = quillbar + *q;
     }
-    using benchmark::Counter;
-    state.counters["bare_ms"] = Counter(bare.seconds * 1000, Counter::kAvgIterations);
-    state.counters["quillbar_ms"] = Counter(quillbar.seconds * 1000, Counter::kAvgIterations);
     setCounters(state, "bare_", bare);
     setCounters(state, "quillbar_", quillbar);
-    if (bare.seconds > 0 && bare.rssKb > 0 && bare.hwmKb > 0 && bare.cpuMs > 0) {
-        state.counters["time_ratio"] = quillbar.seconds / bare.seconds;
+    if (bare.seconds > 0 && bare.frameSeconds > 0 && bare.rssKb > 0 && bare.hwmKb > 0 && bare.cpuMs > 0) {
+        state.counters["map_ratio"] = quillbar.seconds / bare.seconds;
+        state.counters["frame_ratio"] = quillbar.frameSeconds / bare.frameSeconds;
         state.counters["rss_ratio"] = quillbar.rssKb / bare.rssKb;
         state.counters["hwm_ratio"] = quillbar.hwmKb / bare.hwmKb;
         state.counters["cpu_ratio"] = quillbar.cpuMs / bare.cpuMs;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -17,10 +18,15 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Written against /proc with POSIX calls rather than Qt: the query runs twice a second over every
 // process, and QDir/QFile would allocate a QString and a file object per process.
+//
+// Each process costs one stat of the file it executes. Only a process executing a file that runs
+// the program (the program itself, or a script's interpreter) is looked at further, and then no
+// further than tells it apart: the first words of its command line.
 
 namespace {
 
@@ -39,105 +45,269 @@ bool isPidName(const char* name)
     return true;
 }
 
-bool isFile(const char* path, const StartedProgram& program)
+bool statIdentity(const char* path, FileIdentity& identity)
 {
     struct stat st {};
-    return ::stat(path, &st) == 0 && st.st_dev == program.device && st.st_ino == program.inode;
+    if (::stat(path, &st) != 0)
+        return false;
+    identity = FileIdentity{st.st_dev, st.st_ino};
+    return true;
 }
 
-// Reads a whole /proc file into buffer, which grows as needed and is kept for the next call.
-bool readWhole(const char* path, std::vector<char>& buffer, std::size_t& length)
+// Where a process's /proc files are read from: its own folder, or, once its first thread has
+// ended, the folder of a thread still running (the process's own then has no executable, command
+// line or working directory).
+struct ProcessView {
+    char folder[64];
+    FileIdentity executable;
+};
+
+bool viewLivingThread(const char* pidName, ProcessView& view)
 {
+    char tasks[48];
+    std::snprintf(tasks, sizeof tasks, "/proc/%.20s/task", pidName);
+    const std::unique_ptr<DIR, DirCloser> dir(::opendir(tasks));
+    if (!dir)
+        return false;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (!isPidName(entry->d_name) || std::strcmp(entry->d_name, pidName) == 0)
+            continue;
+        std::snprintf(view.folder, sizeof view.folder, "%s/%.10s", tasks, entry->d_name);
+        char exe[80];
+        std::snprintf(exe, sizeof exe, "%s/exe", view.folder);
+        if (statIdentity(exe, view.executable))
+            return true;
+    }
+    return false;
+}
+
+// The processes with no executable to see that cannot gain one (kernel threads, zombies whose
+// threads have all ended), remembered from one query to the next by pid and by the inode of their
+// /proc folder, which a later process with the same pid does not share. They are a good part of
+// /proc, and telling them from a process whose first thread alone has ended costs more than the
+// stat that every process costs; remembered, they cost a look-up.
+class PassedOver final {
+public:
+    struct Entry {
+        long pid;
+        ino_t folder;
+        auto operator<=>(const Entry&) const = default;
+    };
+
+    void startScan() { m_current.clear(); }
+    void finishScan()
+    {
+        m_previous.swap(m_current);
+        std::sort(m_previous.begin(), m_previous.end());
+    }
+    bool wasPassedOver(const Entry& entry)
+    {
+        if (!std::binary_search(m_previous.begin(), m_previous.end(), entry))
+            return false;
+        m_current.push_back(entry);
+        return true;
+    }
+    void passOver(const Entry& entry) { m_current.push_back(entry); }
+
+private:
+    std::vector<Entry> m_previous; // sorted
+    std::vector<Entry> m_current;
+};
+
+// The file the process executes, as far as this process may inspect it. Another user's process
+// refuses it (its exe link needs the right to trace the process: its owner's, or root's), and so
+// the rule for other users' processes is one for every kind of program: what can be inspected
+// counts, what cannot does not. Their command lines are open to all, but taken as proof alone they
+// would count a script's instances of other users and not a binary's.
+bool viewProcess(const dirent& entry, ProcessView& view, PassedOver& passedOver)
+{
+    const char* pidName = entry.d_name;
+    std::snprintf(view.folder, sizeof view.folder, "/proc/%.20s", pidName);
+    char exe[80];
+    std::snprintf(exe, sizeof exe, "%s/exe", view.folder);
+    if (statIdentity(exe, view.executable))
+        return true;
+    if (errno != ENOENT)
+        return false;
+    const PassedOver::Entry remembered{std::strtol(pidName, nullptr, 10), entry.d_ino};
+    if (passedOver.wasPassedOver(remembered))
+        return false;
+    // No executable: a kernel thread, a zombie, or a process whose first thread has ended while
+    // another runs on, which alone is looked at further. That one is never passed over: a thread
+    // of it that calls exec takes over the first place, and the executable is back.
+    const std::optional<ProcessStatus> status = ReadProcessStatus(pidName);
+    if (status && status->state == 'Z' && IsRunning(*status))
+        return viewLivingThread(pidName, view);
+    passedOver.passOver(remembered);
+    return false;
+}
+
+constexpr std::size_t kMaxLeadingWords = 4;
+
+// The first words of a process's command line, read no further than they reach: a process may
+// have thousands of arguments, and only the first few tell what it runs.
+struct LeadingWords {
+    std::array<std::string_view, kMaxLeadingWords> words;
+    std::size_t count = 0;
+};
+
+bool readLeadingWords(const ProcessView& view, std::size_t wanted, std::vector<char>& buffer,
+                      LeadingWords& result)
+{
+    wanted = std::min(wanted, kMaxLeadingWords);
+    char path[80];
+    std::snprintf(path, sizeof path, "%s/cmdline", view.folder);
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    length = 0;
+    std::size_t length = 0;
+    std::size_t ends = 0;
     for (;;) {
         if (length == buffer.size())
             buffer.resize(std::max<std::size_t>(4096, buffer.size() * 2));
         const ssize_t n = ::read(fd, buffer.data() + length, buffer.size() - length);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
+        if (n < 0) {
             ::close(fd);
-            return n == 0;
+            return false;
         }
+        if (n == 0)
+            break;
+        ends += static_cast<std::size_t>(std::count(buffer.data() + length, buffer.data() + length + n, '\0'));
         length += static_cast<std::size_t>(n);
+        if (ends >= wanted)
+            break;
     }
+    ::close(fd);
+    result.count = 0;
+    const char* word = buffer.data();
+    const char* const end = buffer.data() + length;
+    while (word < end && result.count < wanted) {
+        const char* wordEnd = static_cast<const char*>(std::memchr(word, '\0', end - word));
+        if (wordEnd == nullptr)
+            wordEnd = end;
+        result.words[result.count++] = std::string_view(word, wordEnd - word);
+        word = wordEnd + 1;
+    }
+    return true;
 }
 
-// A script started through its #! line runs as "interpreter [option] script args..."; a process is
-// taken to run the script when one of its arguments names the script file. That also counts a
-// process that merely names the script (an editor with it open): it only makes the caller wait
-// longer, which is the safe side for a build monitor.
-bool namesScript(const char* pidName, const StartedProgram& program, std::vector<char>& cmdline,
-                 std::string& argPath)
+std::string_view lastComponent(std::string_view path)
 {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%.20s/cmdline", pidName);
-    std::size_t length = 0;
-    if (!readWhole(path, cmdline, length) || length == 0)
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// Kept from one query to the next, so that a query allocates nothing once they have grown.
+struct Scratch {
+    std::vector<char> commandLine = std::vector<char>(4096);
+    std::string path;
+    PassedOver passedOver;
+};
+
+// The kernel starts a #! script as "interpreter [its one #! argument] script arguments...", and
+// env hands on to the program it finds likewise, so the script's path is the second or third
+// word. A later word naming the script (an editor's file, a build tool's input) is no instance of
+// it. Only a word whose last component is the script's name is looked up, so that no path of
+// another process's choosing (on a dead network mount, say) is ever touched.
+bool runsScript(const ProcessView& view, const StartedProgram& program, Scratch& scratch)
+{
+    LeadingWords leading;
+    if (!readLeadingWords(view, 3, scratch.commandLine, leading))
         return false;
-    const char* const end = cmdline.data() + length;
-    const char* arg = static_cast<const char*>(std::memchr(cmdline.data(), '\0', length));
-    if (arg == nullptr)
-        return false;
-    for (++arg; arg < end;) {
-        const char* argEnd = static_cast<const char*>(std::memchr(arg, '\0', end - arg));
-        if (argEnd == nullptr)
-            argEnd = end;
-        if (argEnd != arg) {
-            if (*arg == '/') {
-                argPath.assign(arg, argEnd);
-            } else {
-                // The kernel resolves /proc/PID/cwd to that process's working directory.
-                argPath.assign("/proc/").append(pidName).append("/cwd/").append(arg, argEnd);
-            }
-            if (isFile(argPath.c_str(), program))
-                return true;
-        }
-        arg = argEnd + 1;
+    const std::string_view name = lastComponent(program.path);
+    const std::string_view resolvedName = lastComponent(program.resolvedPath);
+    for (std::size_t i = 1; i < leading.count; ++i) {
+        const std::string_view word = leading.words[i];
+        const std::string_view wordName = lastComponent(word);
+        if (wordName.empty() || (wordName != name && wordName != resolvedName))
+            continue;
+        if (word.front() == '/')
+            scratch.path.assign(word);
+        else // the kernel resolves cwd to that process's working directory
+            scratch.path.assign(view.folder).append("/cwd/").append(word);
+        FileIdentity file;
+        if (statIdentity(scratch.path.c_str(), file) && file == FileIdentity{program.device, program.inode})
+            return true;
     }
     return false;
 }
 
+using CommandLineTest = bool (*)(const ProcessView&, const StartedProgram&, Scratch&);
+
+// One way a process can run the program: the file it executes and, where that file runs other
+// programs as well (an interpreter), the test of its command line that tells this one's processes.
+struct InstanceKind {
+    FileIdentity executable;
+    CommandLineTest commandLineTest = nullptr; // none: the executable alone tells
+};
+
+class InstanceKinds final {
+public:
+    explicit InstanceKinds(const StartedProgram& program)
+    {
+        if (!program.isScript)
+            add({{program.device, program.inode}, nullptr});
+        else if (program.interpreter)
+            add({*program.interpreter, &runsScript});
+    }
+
+    bool runProgram(const ProcessView& view, const StartedProgram& program, Scratch& scratch) const
+    {
+        for (std::size_t i = 0; i < m_count; ++i) {
+            const InstanceKind& kind = m_kinds[i];
+            if (kind.executable == view.executable
+                && (kind.commandLineTest == nullptr || kind.commandLineTest(view, program, scratch)))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    void add(const InstanceKind& kind) { m_kinds[m_count++] = kind; }
+
+    std::array<InstanceKind, 4> m_kinds;
+    std::size_t m_count = 0;
+};
+
 } // namespace
+
+int CountRunningInstances(const StartedProgram& program)
+{
+    const std::unique_ptr<DIR, DirCloser> proc(::opendir("/proc"));
+    if (!proc)
+        return 0;
+    thread_local Scratch scratch;
+    const InstanceKinds kinds(program);
+    scratch.passedOver.startScan();
+    int count = 0;
+    while (const dirent* entry = ::readdir(proc.get())) {
+        const char* pidName = entry->d_name;
+        if (!isPidName(pidName))
+            continue;
+        ProcessView view;
+        if (viewProcess(*entry, view, scratch.passedOver) && kinds.runProgram(view, program, scratch)) {
+            ++count;
+            continue;
+        }
+        // The started process itself counts whatever it runs now: a launcher such as wine or a
+        // wrapper script hands over to the real program with exec. Its start time tells it from a
+        // later process that got the same pid.
+        if (std::strtol(pidName, nullptr, 10) != program.pid)
+            continue;
+        const std::optional<ProcessStatus> status = ReadProcessStatus(pidName);
+        if (status && status->startTime == program.startTime && IsRunning(*status))
+            ++count;
+    }
+    scratch.passedOver.finishScan();
+    return count;
+}
 
 int16_t GetModuleUsage(int16_t instance)
 {
     const std::optional<StartedProgram> program = FindStartedProgram(instance);
     if (!program)
         return 0;
-    const std::unique_ptr<DIR, DirCloser> proc(::opendir("/proc"));
-    if (!proc)
-        return 0;
-
-    thread_local std::vector<char> cmdline(4096);
-    thread_local std::string argPath;
-    int count = 0;
-    // Processes that cannot be inspected (another user's, or ended meanwhile) are skipped.
-    while (const dirent* entry = ::readdir(proc.get())) {
-        const char* pidName = entry->d_name;
-        if (!isPidName(pidName))
-            continue;
-        bool runsProgram = false;
-        if (program->isScript) {
-            runsProgram = namesScript(pidName, *program, cmdline, argPath);
-        } else {
-            char path[64];
-            std::snprintf(path, sizeof path, "/proc/%.20s/exe", pidName);
-            runsProgram = isFile(path, *program);
-        }
-        // The started process itself counts whatever it runs now: a launcher such as wine or a
-        // wrapper script hands over to the real program with exec. Its start time tells it from a
-        // later process that got the same pid.
-        const bool isStarted = std::strtol(pidName, nullptr, 10) == program->pid;
-        if (!runsProgram && !isStarted)
-            continue;
-        const std::optional<ProcessStatus> status = ReadProcessStatus(pidName);
-        if (status && IsRunningState(status->state)
-            && (runsProgram || status->startTime == program->startTime))
-            ++count;
-    }
-    return static_cast<int16_t>(std::min(count, int(std::numeric_limits<int16_t>::max())));
+    return static_cast<int16_t>(std::min(CountRunningInstances(*program), int(std::numeric_limits<int16_t>::max())));
 }

@@ -3,5 +3,10 @@
 
 #include <cstdint>
 
+struct StartedProgram;
+
 /// The number of processes now running the program of an instance Shell started (every one, however started), counting the started process itself whatever it runs now; 0 for an unknown handle.
 int16_t GetModuleUsage(int16_t instance);
+
+/// The count GetModuleUsage gives for a started program: the processes running it, and the started process itself (told by its pid and start time) whatever it runs now.
+int CountRunningInstances(const StartedProgram& program);

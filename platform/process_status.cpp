@@ -34,11 +34,13 @@ std::optional<ProcessStatus> ReadProcessStatus(const char* pidName)
     ProcessStatus status;
     status.state = close[2];
     const char* field = close + 3;
-    for (int skipped = 0; skipped < 18; ++skipped) { // ppid ... itrealvalue
+    for (int index = 0; index < 18; ++index) { // ppid ... itrealvalue
         char* end = nullptr;
-        std::strtoll(field, &end, 10);
+        const long long value = std::strtoll(field, &end, 10);
         if (end == field)
             return std::nullopt;
+        if (index == 16) // num_threads
+            status.threads = static_cast<long>(value);
         field = end;
     }
     char* end = nullptr;
@@ -48,7 +50,11 @@ std::optional<ProcessStatus> ReadProcessStatus(const char* pidName)
     return status;
 }
 
-bool IsRunningState(char state)
+bool IsRunning(const ProcessStatus& status)
 {
-    return state != 'Z' && state != 'X' && state != 'x';
+    // When the first thread of a process ends before the others, the process shows as a zombie;
+    // the count still holds that thread until the whole process has ended.
+    if (status.state == 'Z')
+        return status.threads > 1;
+    return status.state != 'X' && status.state != 'x';
 }

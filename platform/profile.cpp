@@ -15,21 +15,23 @@
 //   new lines (CRLF for a new file, as these files come from Windows) and a missing final line ending.
 //   A Windows-1252 file is told apart only by bytes that are not UTF-8, so a write that would leave
 //   none while other non-ASCII bytes remain fails: those would read as UTF-8 and change meaning.
-// - A write is done under a lock file beside the file (<name>.lock), so that two instances writing
-//   at once cannot undo each other's change; the file itself is only ever replaced whole.
-// - A write that fails says why once on standard error: the callers never look at the result.
+// - A write is done under a lock file beside the file (<name>.lock, see profile_lock.cpp), so that
+//   two instances writing at once cannot undo each other's change; the file itself is only ever
+//   replaced whole. Inside a ProfileWriteBatch the writes share the batch's lock.
+// - A write that fails says why once on standard error: the callers never look at the result. A
+//   batch (a save) says it again, if it fails for the same reason as an earlier one.
 // - A line break in a written value becomes a blank, so a value can never add lines or keys; a name
 //   that could not be found again (empty, with a line break, a key with '=' or starting with '[' or
 //   ';', a section with ']', one the file's encoding cannot hold: a lone surrogate, or in a
 //   Windows-1252 file a character outside the code page) is refused.
 #include "platform/profile.h"
 
+#include "platform/profile_lock.h"
 #include "platform/profile_text.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -37,8 +39,6 @@
 
 namespace {
 constexpr qint64 kSizeLimit = 16 * 1024 * 1024;
-// A write holds the lock for milliseconds; waiting longer means the holder hangs.
-constexpr int kLockWaitMs = 2000;
 
 bool isBareName(const QString& fileName)
 {
@@ -115,27 +115,34 @@ QString saveFile(const QString& path, const QByteArray& bytes)
     return file.commit() ? QString() : file.errorString();
 }
 
+QString& lastRefusal()
+{
+    static QString message;
+    return message;
+}
+
 // Says once why a write failed; a save writes many keys, and one reason is enough.
 bool refuse(const QString& path, const QString& reason)
 {
-    static QString lastMessage;
     const QString message = QStringLiteral("Settings not saved in %1: %2").arg(path, reason);
-    if (message != lastMessage)
+    if (message != lastRefusal())
         qWarning("%s", qUtf8Printable(message));
-    lastMessage = message;
+    lastRefusal() = message;
     return false;
 }
 
-QString lockFailure(const QLockFile& lock)
+// The file a write of fileName changes, its folder made if need be; empty (and said why) when there
+// is none.
+QString writablePath(const QString& fileName)
 {
-    switch (lock.error()) {
-    case QLockFile::LockFailedError:
-        return QStringLiteral("another program holds its lock");
-    case QLockFile::PermissionError:
-        return QStringLiteral("its folder cannot be written");
-    default:
-        return QStringLiteral("its lock file cannot be made");
+    if (isBareName(fileName) && !QDir().mkpath(profileDirectory())) {
+        refuse(profileDirectory(), QStringLiteral("the folder cannot be made"));
+        return {};
     }
+    const QString path = resolvePath(fileName).filePath();
+    if (path.isEmpty())
+        refuse(fileName, QStringLiteral("no folder for settings"));
+    return path;
 }
 
 int deliver(QStringView text, int capacity, QString& buffer)
@@ -194,14 +201,12 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
     if (!isWritableName(sectionName, u"]") || !isWritableName(keyName, u"=")
         || keyName.startsWith(u'[') || keyName.startsWith(u';'))
         return false;
-    if (isBareName(fileName) && !QDir().mkpath(profileDirectory()))
-        return refuse(profileDirectory(), QStringLiteral("the folder cannot be made"));
-    const QString path = resolvePath(fileName).filePath();
+    const QString path = writablePath(fileName);
     if (path.isEmpty())
-        return refuse(fileName, QStringLiteral("no folder for settings"));
-    QLockFile lock(path + QStringLiteral(".lock"));
-    if (!lock.tryLock(kLockWaitMs))
-        return refuse(path, lockFailure(lock));
+        return false;
+    const ProfileLock lock(path);
+    if (!lock.held())
+        return refuse(path, lock.failure());
     // Looked at again under the lock: another instance may have changed it meanwhile.
     FileBytes file = readFile(QFileInfo(path));
     if (file.exists && !file.readable)
@@ -242,4 +247,27 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
     if (const QString reason = saveFile(path, out); !reason.isEmpty())
         return refuse(path, reason);
     return true;
+}
+
+namespace {
+int& openBatches()
+{
+    static int count = 0;
+    return count;
+}
+} // namespace
+
+ProfileWriteBatch::ProfileWriteBatch(const QString& fileName)
+{
+    // Each save that fails says why, even when an earlier one failed alike; a nested batch is
+    // part of the same save.
+    if (openBatches()++ == 0)
+        lastRefusal().clear();
+    if (const QString path = writablePath(fileName); !path.isEmpty())
+        m_lock = std::make_unique<ProfileLock>(path, ProfileLock::Scope::Batch);
+}
+
+ProfileWriteBatch::~ProfileWriteBatch()
+{
+    --openBatches();
 }

@@ -1,7 +1,13 @@
 #pragma once
 // Stands in for KERNEL's private profile functions GetPrivateProfileString and WritePrivateProfileString.
+// ProfileWriteBatch gives back what Windows 3.x gave for nothing: while one program ran an event
+// handler, no other ran, so the writes of one save never met another program's.
 
 #include <QString>
+
+#include <memory>
+
+class ProfileLock;
 
 /// Delivers the value of a key (or the default text when the file, section or key is missing), cut to
 /// capacity - 1 characters, into buffer and returns the number of characters delivered.
@@ -11,3 +17,19 @@ int GetPrivateProfileString(const QString& section, const QString& key, const QS
 /// Sets a key's value, creating the file, the section and the key as needed; false when it failed.
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                const QString& fileName);
+
+/// Holds the lock of a profile file from here to the end of the scope, so that the reads and writes in
+/// between (still one WritePrivateProfileString call per key) see no other program's change and the
+/// lock is waited for at most once: when it could not be taken, every write to the file inside the
+/// scope fails at once. Batches of one file nest; the outermost one holds the lock.
+class ProfileWriteBatch final {
+public:
+    /// Takes the lock of the file that WritePrivateProfileString would write for fileName.
+    explicit ProfileWriteBatch(const QString& fileName);
+    ~ProfileWriteBatch();
+    ProfileWriteBatch(const ProfileWriteBatch&) = delete;
+    ProfileWriteBatch& operator=(const ProfileWriteBatch&) = delete;
+
+private:
+    std::unique_ptr<ProfileLock> m_lock;
+};

@@ -2,6 +2,7 @@
 #include "platform/program_start.h"
 
 #include "platform/process_status.h"
+#include "platform/script_interpreter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -64,10 +65,12 @@ unsigned long long startTimeOf(pid_t pid)
     return status ? status->startTime : 0;
 }
 
-bool isScript(const QString& path)
+std::optional<FileIdentity> identityOf(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(2) == "#!";
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return FileIdentity{st.st_dev, st.st_ino};
 }
 
 } // namespace
@@ -110,9 +113,18 @@ int16_t Shell(const QString& commandLine, int showMode)
     if (!process.startDetached(&pid))
         fail(QStringLiteral("cannot start \"%1\": %2").arg(path, process.errorString()));
 
-    return startedPrograms().add(
-        StartedProgram{static_cast<pid_t>(pid), st.st_dev, st.st_ino, isScript(path),
-                       startTimeOf(static_cast<pid_t>(pid))});
+    StartedProgram started{.pid = static_cast<pid_t>(pid),
+                           .device = st.st_dev,
+                           .inode = st.st_ino,
+                           .startTime = startTimeOf(static_cast<pid_t>(pid))};
+    // A script's processes execute the program its #! line runs, not the script.
+    if (const std::optional<HashBangLine> line = ReadHashBangLine(path)) {
+        started.isScript = true;
+        started.interpreter = identityOf(ProgramRunningScript(*line));
+    }
+    started.path = encodedPath.toStdString();
+    started.resolvedPath = QFile::encodeName(QFileInfo(path).canonicalFilePath()).toStdString();
+    return startedPrograms().add(started);
 }
 
 std::optional<StartedProgram> FindStartedProgram(int16_t instance)

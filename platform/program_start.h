@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 /// Show modes for a started program's first window.
@@ -19,6 +20,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// A file as the file system knows it, whatever path names it.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 /// What is remembered about one started instance.
 struct StartedProgram {
     pid_t pid = 0;         ///< Process id of the started program.
@@ -26,6 +34,10 @@ struct StartedProgram {
     ino_t inode = 0;       ///< Inode of that file.
     bool isScript = false; ///< Started through its #! line: its instances run an interpreter.
     unsigned long long startTime = 0; ///< When the process started, to tell it from a later one with its pid.
+    /// For a script, the program file its processes execute (through env, the one env finds); nothing when none is found.
+    std::optional<FileIdentity> interpreter{};
+    std::string path{};         ///< The program file as started (absolute), in the file system's encoding.
+    std::string resolvedPath{}; ///< The same with every symbolic link resolved.
 };
 
 /// Hands out instance handles 1, 2, 3... for started programs; after 32767 it wraps to 1 and reuses the oldest entry.

@@ -1,6 +1,7 @@
 #include "settings/project_list.h"
 
 #include "platform/input_box.h"
+#include "platform/profile.h"
 #include "settings/app_state.h"
 #include "settings/settings_file.h"
 #include "settings/settings_links.h"
@@ -50,11 +51,14 @@ void AddProject()
     const QString answer = InputBox(QStringLiteral("Enter the name of the .MAK file for the project"),
                                     QStringLiteral("Enter Project Name"), state.VbPath + u'\\');
     if (answer.size() >= kShortestAnswer) {
-        // A hand-edited negative count would put the project under "MAK0" or "MAK-1", where it is
-        // never read: counting on from 0 instead makes it the first entry.
-        state.Count = int16_t(std::max<int>(state.Count, 0) + 1);
+        // One lock for the count, the save and the new entry: counted on from the file as it is,
+        // so that a project another instance stored since this one loaded is neither hidden nor
+        // overwritten. A hand-edited negative count would put the project under "MAK0" or "MAK-1",
+        // where it is never read: counting on from 0 instead makes it the first entry.
+        const ProfileWriteBatch batch(kSettingsFile);
+        state.Count = int16_t(std::max<int>(StoredProjectCount(), 0) + 1);
         const QString key = projectKey(state.Count);
-        SaveSettings();
+        SaveSettingsKeepingCount();
         WriteSetting(key, TrimBlanks(answer));
     }
     LoadSettings();

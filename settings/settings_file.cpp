@@ -1,5 +1,6 @@
 #include "settings/settings_file.h"
 
+#include "platform/profile.h"
 #include "settings/app_state.h"
 #include "settings/project_list.h"
 #include "settings/settings_links.h"
@@ -29,15 +30,28 @@ void LoadSettings()
     state.EXELevel = readNumber(QStringLiteral("EXELevel"));
     if (state.EXELevel >= 1 && state.EXELevel <= 3)
         state.VbExePath = ReadSetting(OptionKey(state.EXELevel));
-    state.Count = readNumber(QStringLiteral("Count"));
-    if (state.Count > kMaxProjects)
-        state.Count = kMaxProjects;
+    state.Count = StoredProjectCount();
     if (state.Count > 0)
         LoadProjectEntries();
 }
 
+int16_t StoredProjectCount()
+{
+    const int16_t count = readNumber(QStringLiteral("Count"));
+    return count > kMaxProjects ? int16_t(kMaxProjects) : count;
+}
+
 void SaveSettings()
 {
+    const ProfileWriteBatch batch(kSettingsFile);
+    // Read under the lock: another instance may have added a project since this one last loaded.
+    State().Count = StoredProjectCount();
+    SaveSettingsKeepingCount();
+}
+
+void SaveSettingsKeepingCount()
+{
+    const ProfileWriteBatch batch(kSettingsFile);
     const AppState& state = State();
     writeNumber(QStringLiteral("Minimize"), state.Minimize);
     writeNumber(QStringLiteral("VBINI"), state.VBINI);

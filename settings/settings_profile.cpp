@@ -1,6 +1,7 @@
 #include "settings/settings_profile.h"
 
 #include "platform/profile.h"
+#include "settings/value_text.h"
 
 namespace {
 constexpr int kBufferSize = 125;
@@ -20,7 +21,7 @@ QString ReadSetting(const QString& key)
 
 void WriteSetting(const QString& key, const QString& value)
 {
-    WritePrivateProfileString(kSettingsSection, key, value, kSettingsFile);
+    WritePrivateProfileString(kSettingsSection, key, QuotedForReading(value), kSettingsFile);
 }
 
 QString OptionKey(int n)

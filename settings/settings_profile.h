@@ -18,5 +18,6 @@ QString OptionKey(int n);
 /// Reads a key of the settings file's section "Settings".
 QString ReadSetting(const QString& key);
 
-/// Writes a key of the settings file's section "Settings"; like every write, its result is not examined.
+/// Writes a key of the settings file's section "Settings" so that ReadSetting gives the value back
+/// (its first 124 characters); like every write, its result is not examined.
 void WriteSetting(const QString& key, const QString& value);

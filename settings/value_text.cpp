@@ -70,3 +70,10 @@ QString TrimBlanks(QStringView text)
         text.chop(1);
     return text.toString();
 }
+
+QString QuotedForReading(QStringView text)
+{
+    const bool quoted = text.size() >= 2 && (text.front() == u'"' || text.front() == u'\'')
+        && text.back() == text.front();
+    return quoted ? text.front() + text.toString() + text.back() : text.toString();
+}

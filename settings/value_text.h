@@ -15,3 +15,7 @@ int16_t NumberFromText(QStringView text);
 
 /// Removes leading and trailing blanks (spaces and tabs), as done to stored paths and makefile names.
 QString TrimBlanks(QStringView text);
+
+/// The text to write for a value so that reading it gives the value back: a read removes one pair of
+/// matching quotes around a value (as Windows does), so a value in such a pair gets one more.
+QString QuotedForReading(QStringView text);

@@ -1,20 +1,27 @@
 #include "platform/module_usage.h"
 #include "platform/program_start.h"
 
+#include "platform/process_status.h"
+
 #include "fake_vb/fake_vb_fixture.h"
 #include "support/process_state.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <csignal>
+#include <grp.h>
+#include <pwd.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <limits>
+#include <vector>
 
 extern char** environ;
 
@@ -23,25 +30,53 @@ class TestModuleUsage final : public QObject {
 
 private slots:
     void init();
+    void cleanup();
     void cleanupTestCase();
 
     void countsEveryInstanceOfABinary();
     void countsEveryInstanceOfAScript();
+    void countsAScriptThroughTheProgramThatRunsIt_data();
+    void countsAScriptThroughTheProgramThatRunsIt();
+    void scriptIsToldByWhereItsPathStands_data();
+    void scriptIsToldByWhereItsPathStands();
+    void otherUsersProcessesCountWhenTheyCanBeInspected_data();
+    void otherUsersProcessesCountWhenTheyCanBeInspected();
     void zombieIsNotCounted();
+    void countsAProcessWhoseFirstThreadHasEnded();
+    void startedProcessIsToldByItsStartTime_data();
+    void startedProcessIsToldByItsStartTime();
     void countsWhatTheStartHandedOverTo();
     void unknownHandleCountsZero_data();
     void unknownHandleCountsZero();
 
 private:
-    QString writeWaitingScript(const QString& relativePath);
+    QString writeWaitingScript(const QString& relativePath, const QByteArray& firstLine = "#!/bin/sh");
+    QString writeScript(const QString& relativePath, const QByteArray& text);
+    pid_t spawn(const QString& program, const QStringList& arguments);
 
     FakeVbFixture m_fakeVb;
+    std::vector<pid_t> m_spawned; // children of the test, ended and reaped after each test
+    QStringList m_waitingScripts; // started detached: told to stop after each test, even one that failed
+    int m_scripts = 0;
 };
+
 
 // Keeps an instance alive until the test ends it, so that no count depends on timing.
 void TestModuleUsage::init()
 {
     qputenv("QUILLBAR_FAKE_VB_MS", "60000");
+}
+
+void TestModuleUsage::cleanup()
+{
+    for (const pid_t pid : m_spawned)
+        ::kill(pid, SIGKILL);
+    for (const pid_t pid : m_spawned)
+        ::waitpid(pid, nullptr, 0);
+    m_spawned.clear();
+    for (const QString& script : std::as_const(m_waitingScripts))
+        QFile(script + QStringLiteral(".stop")).open(QIODevice::WriteOnly);
+    m_waitingScripts.clear();
 }
 
 void TestModuleUsage::cleanupTestCase()
@@ -86,24 +121,49 @@ void TestModuleUsage::countsEveryInstanceOfABinary()
     QVERIFY(otherCopy.waitForFinished());
 }
 
-QString TestModuleUsage::writeWaitingScript(const QString& relativePath)
+QString TestModuleUsage::writeScript(const QString& relativePath, const QByteArray& text)
 {
     const QString path = m_fakeVb.dir() + u'/' + relativePath;
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        file.write("#!/bin/sh\nwhile [ ! -e '" + QFile::encodeName(path)
-                   + ".stop' ]; do sleep 0.05; done\nexit 0\n");
+        file.write(text);
         file.close();
     }
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                        | QFile::ExeOther);
     return path;
+}
+
+// Runs until a file named as the script with ".stop" added appears.
+QString TestModuleUsage::writeWaitingScript(const QString& relativePath, const QByteArray& firstLine)
+{
+    const QByteArray stop = QFile::encodeName(m_fakeVb.dir() + u'/' + relativePath) + ".stop";
+    return writeScript(relativePath, firstLine + "\nwhile [ ! -e '" + stop + "' ]; do sleep 0.05; done\nexit 0\n");
+}
+
+// Started as a child of the test with exactly these words as its command line (the first one too).
+pid_t TestModuleUsage::spawn(const QString& program, const QStringList& arguments)
+{
+    std::vector<QByteArray> words;
+    for (const QString& argument : arguments)
+        words.push_back(QFile::encodeName(argument));
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, QFile::encodeName(program).constData(), nullptr, nullptr, argv.data(), environ) != 0)
+        return 0;
+    m_spawned.push_back(pid);
+    return pid;
 }
 
 void TestModuleUsage::countsEveryInstanceOfAScript()
 {
     const QString script = writeWaitingScript(QStringLiteral("build/vb.sh"));
     const QString sameName = writeWaitingScript(QStringLiteral("elsewhere/vb.sh"));
+    m_waitingScripts = {script, sameName};
 
     // The shell's children share its command line between fork and exec, so a count may be one
     // higher for a moment: the counts are waited for rather than read once.
@@ -130,6 +190,165 @@ void TestModuleUsage::countsEveryInstanceOfAScript()
     QTRY_COMPARE_WITH_TIMEOUT(other.state(), QProcess::NotRunning, 10000);
 }
 
+void TestModuleUsage::countsAScriptThroughTheProgramThatRunsIt_data()
+{
+    QTest::addColumn<QByteArray>("firstLine");
+    QTest::newRow("interpreter") << QByteArray("#!/bin/sh");
+    QTest::newRow("interpreter with an argument, blanks around") << QByteArray("#!  /bin/sh   -e  ");
+    QTest::newRow("env and a name") << QByteArray("#!/usr/bin/env sh");
+    QTest::newRow("env -S and words") << QByteArray("#!/usr/bin/env -S sh -e");
+}
+
+void TestModuleUsage::countsAScriptThroughTheProgramThatRunsIt()
+{
+    QFETCH(QByteArray, firstLine);
+    const QString script = writeWaitingScript(QStringLiteral("through-%1/vb.sh").arg(++m_scripts), firstLine);
+    m_waitingScripts = {script};
+    const int16_t handle = Shell(script, SW_MINIMIZE);
+    QTRY_COMPARE_WITH_TIMEOUT(GetModuleUsage(handle), int16_t(1), 10000);
+    // The started process counts whatever it runs; an instance started otherwise shows whether
+    // the script's processes are found at all.
+    QVERIFY(spawn(script, {script}) > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(GetModuleUsage(handle), int16_t(2), 10000);
+    QFile(script + QStringLiteral(".stop")).open(QIODevice::WriteOnly);
+    QTRY_COMPARE_WITH_TIMEOUT(GetModuleUsage(handle), int16_t(0), 10000);
+}
+
+void TestModuleUsage::scriptIsToldByWhereItsPathStands_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<bool>("counted");
+
+    const QString shell = QStringLiteral("/bin/sh");
+    QStringList manyPaths;
+    for (int i = 0; i < 5000; ++i)
+        manyPaths.append(QStringLiteral("/usr/share/java/library-%1.jar").arg(i));
+    const auto row = [&](const char* name, const QString& program, const QStringList& before,
+                         const QStringList& after, bool counted, const QString& named = {}) {
+        const QString script = writeWaitingScript(QStringLiteral("told-%1/vb.sh").arg(++m_scripts));
+        // The loop a shell runs with -c, ended like the script's.
+        const QString loop = QStringLiteral("while [ ! -e '%1.stop' ]; do sleep 0.05; done").arg(script);
+        QStringList arguments;
+        for (const QString& word : before + QStringList{QStringLiteral("$SCRIPT")} + after) {
+            if (word == u"$SCRIPT")
+                arguments.append(named.isEmpty() ? script : named);
+            else if (word == u"$LOOP")
+                arguments.append(loop);
+            else if (word == u"$MANY")
+                arguments.append(manyPaths);
+            else
+                arguments.append(word);
+        }
+        QTest::newRow(name) << program << arguments << script << counted;
+    };
+    row("after the interpreter", shell, {shell}, {}, true);
+    row("after the interpreter's argument", shell, {shell, QStringLiteral("-e")}, {}, true);
+    row("before thousands of arguments", shell, {shell}, {QStringLiteral("$MANY")}, true);
+    row("after a long first word", shell, {QString(10000, u'x')}, {}, true);
+    row("in a later argument", shell, {shell, QStringLiteral("-c"), QStringLiteral("$LOOP"), shell}, {}, false);
+    row("after thousands of arguments", shell,
+        {shell, QStringLiteral("-c"), QStringLiteral("$LOOP"), shell, QStringLiteral("$MANY")}, {}, false);
+    row("given to another program (an editor)", m_fakeVb.program(), {m_fakeVb.program()}, {}, false);
+    const QString sameName = writeWaitingScript(QStringLiteral("told-elsewhere/vb.sh"));
+    row("a file of the same name elsewhere", shell, {shell}, {}, false, sameName);
+    // A word whose last component is not the script's name is never looked up, so that no path
+    // of another process's choosing is touched; a link of another name is passed over with them.
+    const QString link = m_fakeVb.dir() + QStringLiteral("/told-link/other-name");
+    QDir().mkpath(QFileInfo(link).path());
+    QFile::link(m_fakeVb.dir() + QStringLiteral("/told-%1/vb.sh").arg(m_scripts + 1), link);
+    row("through a link of another name", shell, {shell}, {}, false, link);
+}
+
+void TestModuleUsage::scriptIsToldByWhereItsPathStands()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, script);
+    QFETCH(bool, counted);
+
+    // A started instance that has ended already, so that the count is the other process's alone:
+    // a running script would fork children that share its command line for a moment.
+    const QString stop = script + QStringLiteral(".stop");
+    QFile(stop).open(QIODevice::WriteOnly);
+    const int16_t handle = Shell(script, SW_MINIMIZE);
+    QTRY_VERIFY_WITH_TIMEOUT(ProcessHasEnded(FindStartedProgram(handle)->pid), 10000);
+    QVERIFY(QFile::remove(stop));
+
+    qputenv("QUILLBAR_FAKE_VB_OPEN_MS", "60000");
+    const pid_t pid = spawn(program, arguments);
+    qunsetenv("QUILLBAR_FAKE_VB_OPEN_MS");
+    QVERIFY(pid > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(GetModuleUsage(handle), int16_t(counted ? 1 : 0), 10000);
+    // And still so a moment later, with the process running: a word it could not take would
+    // have ended it, and its end would pass for not counting.
+    QTest::qWait(200);
+    QVERIFY(!ProcessHasEnded(pid));
+    QCOMPARE(GetModuleUsage(handle), int16_t(counted ? 1 : 0));
+}
+
+void TestModuleUsage::otherUsersProcessesCountWhenTheyCanBeInspected_data()
+{
+    QTest::addColumn<bool>("script");
+    QTest::newRow("binary") << false;
+    QTest::newRow("script") << true;
+}
+
+// Queried by root, every process can be inspected; queried by another user, root's cannot. The
+// same rule holds for a binary and for a script.
+void TestModuleUsage::otherUsersProcessesCountWhenTheyCanBeInspected()
+{
+    QFETCH(bool, script);
+    const passwd* nobody = ::getpwnam("nobody");
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (::geteuid() != 0 || nobody == nullptr || setpriv.isEmpty())
+        QSKIP("running a process as another user needs root, a user nobody and setpriv");
+    QVERIFY(QFile::setPermissions(m_fakeVb.dir(), QFile::permissions(m_fakeVb.dir()) | QFile::ReadOther
+                                                      | QFile::ExeOther));
+
+    // Waits on its standard input without starting other processes, so that no child of it is
+    // counted for a moment.
+    const QString program = script ? writeScript(QStringLiteral("users-%1/vb.sh").arg(++m_scripts),
+                                                 "#!/bin/sh\nread line\n")
+                                   : m_fakeVb.program();
+    const QStringList arguments = script ? QStringList() : QStringList{QStringLiteral("/M")};
+    std::optional<StartedProgram> record = FindStartedProgram(Shell(program, SW_MINIMIZE));
+    QVERIFY(record.has_value());
+    record->pid = 0; // only the processes below are counted
+
+    QProcess own;
+    own.start(program, arguments);
+    QProcess others;
+    // The log is root's: fake_vb would end at once, unable to write to it.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QUILLBAR_FAKE_VB_LOG"));
+    others.setProcessEnvironment(environment);
+    others.start(setpriv, QStringList{QStringLiteral("--reuid=%1").arg(nobody->pw_uid),
+                                      QStringLiteral("--regid=%1").arg(nobody->pw_gid),
+                                      QStringLiteral("--clear-groups"), program} + arguments);
+    QVERIFY(own.waitForStarted());
+    QVERIFY(others.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(CountRunningInstances(*record), 2, 10000);
+
+    const pid_t asNobody = ::fork();
+    if (asNobody == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody->pw_gid, nobody->pw_gid, nobody->pw_gid) != 0
+            || ::setresuid(nobody->pw_uid, nobody->pw_uid, nobody->pw_uid) != 0)
+            ::_exit(100);
+        ::_exit(CountRunningInstances(*record));
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(asNobody, &status, 0), asNobody);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 1);
+
+    own.kill();
+    others.kill();
+    QVERIFY(own.waitForFinished());
+    QVERIFY(others.waitForFinished());
+}
+
 void TestModuleUsage::zombieIsNotCounted()
 {
     // Spawned here and not reaped until the end: it stays a zombie of the test.
@@ -148,6 +367,51 @@ void TestModuleUsage::zombieIsNotCounted()
 
     QCOMPARE(ProcessState(zombie), 'Z');
     QCOMPARE(::waitpid(zombie, nullptr, 0), zombie);
+}
+
+void TestModuleUsage::countsAProcessWhoseFirstThreadHasEnded()
+{
+    const QString program = m_fakeVb.dir() + QStringLiteral("/first_thread_ends");
+    QVERIFY(QFile::copy(QStringLiteral(FIRST_THREAD_ENDS_PATH), program));
+    const int16_t handle = Shell(program, SW_MINIMIZE);
+    const pid_t started = FindStartedProgram(handle)->pid;
+    const pid_t other = spawn(program, {program});
+    QVERIFY(other > 0);
+    // Such a process shows as a zombie while its second thread runs on.
+    QTRY_COMPARE_WITH_TIMEOUT(ProcessState(started), 'Z', 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(ProcessState(other), 'Z', 10000);
+    QCOMPARE(GetModuleUsage(handle), int16_t(2));
+
+    QCOMPARE(::kill(started, SIGKILL), 0);
+    QCOMPARE(::kill(other, SIGKILL), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(GetModuleUsage(handle), int16_t(0), 10000);
+}
+
+void TestModuleUsage::startedProcessIsToldByItsStartTime_data()
+{
+    QTest::addColumn<int>("startTimeOffset");
+    QTest::addColumn<int>("count");
+    QTest::newRow("the started process") << 0 << 1;
+    QTest::newRow("a later process given its pid") << 1 << 0;
+}
+
+void TestModuleUsage::startedProcessIsToldByItsStartTime()
+{
+    QFETCH(int, startTimeOffset);
+    QFETCH(int, count);
+    // Runs another program than the one recorded, so that only its pid and start time can make
+    // it count.
+    const pid_t pid = spawn(QStringLiteral("/bin/sleep"), {QStringLiteral("sleep"), QStringLiteral("60")});
+    QVERIFY(pid > 0);
+    const std::optional<ProcessStatus> status = ReadProcessStatus(QByteArray::number(pid).constData());
+    QVERIFY(status.has_value());
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(m_fakeVb.program()).constData(), &st), 0);
+    const StartedProgram started{.pid = pid,
+                                 .device = st.st_dev,
+                                 .inode = st.st_ino,
+                                 .startTime = status->startTime + startTimeOffset};
+    QCOMPARE(CountRunningInstances(started), count);
 }
 
 void TestModuleUsage::countsWhatTheStartHandedOverTo()

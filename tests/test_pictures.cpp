@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QList>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -22,6 +23,8 @@ class TestPictures final : public QObject {
 private slots:
     void picture_data();
     void picture();
+    void damagedPictureIsNull_data();
+    void damagedPictureIsNull();
 };
 
 void TestPictures::picture_data()
@@ -56,6 +59,30 @@ void TestPictures::picture()
         }
     }
     QVERIFY2(transparent > 0, "no transparent background");
+}
+
+void TestPictures::damagedPictureIsNull_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    const QByteArray colours = "\"a c #000000\",\n\"b c None\",\n";
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("no strings") << QByteArray("/* XPM */\nstatic const char *x[] = {};\n");
+    QTest::newRow("header not numbers") << QByteArray("static const char *x[] = {\"two by two\"};\n");
+    QTest::newRow("fewer colours than the header says")
+        << QByteArray("static const char *x[] = {\"2 2 3 1\",\n" + colours + "\"ab\",\n\"ba\"};\n");
+    QTest::newRow("fewer rows than the header says")
+        << QByteArray("static const char *x[] = {\"2 3 2 1\",\n" + colours + "\"ab\",\n\"ba\"};\n");
+}
+
+void TestPictures::damagedPictureIsNull()
+{
+    QFETCH(QByteArray, text);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("damaged.xpm")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    QVERIFY(LoadPicture(file.fileName()).isNull());
 }
 
 QTEST_MAIN(TestPictures)

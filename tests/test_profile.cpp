@@ -1,6 +1,8 @@
 #include "platform/profile.h"
+#include "platform/profile_lock.h"
 #include "support/profile_sandbox.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -10,6 +12,7 @@
 
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <vector>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -425,6 +428,91 @@ private slots:
         QVERIFY(WritePrivateProfileString("S", "k", "new", kFile));
         QCOMPARE(readValue("S", "k"), QStringLiteral("new"));
         QCOMPARE(QDir(m_sandbox.profileDir()).entryList(QDir::Files | QDir::Hidden), QStringList{kFile});
+    }
+
+    void lockWithoutReadableOwner_data()
+    {
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<bool>("takenOver");
+        // An instance killed between creating the lock file and writing its owner leaves it empty.
+        QTest::newRow("empty, past the limit") << "empty" << 10 << true;
+        QTest::newRow("empty, fresh") << "empty" << 0 << false;
+        QTest::newRow("no owner line, past the limit") << "garbage" << 10 << true;
+        QTest::newRow("live owner, past the limit") << "live" << 10 << false;
+    }
+    void lockWithoutReadableOwner()
+    {
+        QFETCH(QString, holder);
+        QFETCH(int, ageSeconds);
+        QFETCH(bool, takenOver);
+        const QByteArray before = "[S]\r\nk=old\r\n";
+        m_sandbox.write(kFile, before);
+        const QString lockPath = m_sandbox.path(kFile) + QStringLiteral(".lock");
+        QLockFile live(lockPath);
+        if (holder == QLatin1String("live"))
+            QVERIFY(live.lock());
+        else
+            m_sandbox.write(kFile + QStringLiteral(".lock"), holder == QLatin1String("empty") ? "" : "x\n");
+        QFile lockFile(lockPath);
+        QVERIFY(lockFile.open(QIODevice::ReadWrite));
+        QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
+                                     QFileDevice::FileModificationTime));
+        lockFile.close();
+
+        QCOMPARE(WritePrivateProfileString("S", "k", "new", kFile), takenOver);
+        QCOMPARE(readValue("S", "k"), takenOver ? QStringLiteral("new") : QStringLiteral("old"));
+        const QStringList left = QDir(m_sandbox.profileDir()).entryList(QDir::Files | QDir::Hidden);
+        const QStringList expected = takenOver ? QStringList{kFile} : QStringList{kFile, kFile + ".lock"};
+        QCOMPARE(left, expected);
+    }
+
+    void batchWaitsForAHeldLockOnce_data()
+    {
+        QTest::addColumn<bool>("batch");
+        QTest::addColumn<int>("waits");
+        QTest::newRow("in a batch") << true << 1;
+        QTest::newRow("one by one") << false << 3;
+    }
+    void batchWaitsForAHeldLockOnce()
+    {
+        QFETCH(bool, batch);
+        QFETCH(int, waits);
+        const QByteArray before = "[S]\r\nk=old\r\n";
+        m_sandbox.write(kFile, before);
+        QStringList waited;
+        SetProfileLockWaitObserver([&waited](const QString& lockPath) { waited << lockPath; });
+        {
+            QLockFile held(m_sandbox.path(kFile) + QStringLiteral(".lock"));
+            QVERIFY(held.lock());
+            std::optional<ProfileWriteBatch> scope;
+            if (batch)
+                scope.emplace(kFile);
+            for (const char* key : {"a", "b", "k"})
+                QVERIFY(!WritePrivateProfileString("S", key, "new", kFile));
+        }
+        SetProfileLockWaitObserver({});
+        QCOMPARE(waited, QStringList(waits, m_sandbox.path(kFile) + QStringLiteral(".lock")));
+        QCOMPARE(m_sandbox.read(kFile), before);
+    }
+
+    void batchHoldsTheLockUntilItEnds()
+    {
+        m_sandbox.write(kFile, "[S]\r\nk=old\r\n");
+        const QString lockPath = m_sandbox.path(kFile) + QStringLiteral(".lock");
+        {
+            const ProfileWriteBatch batch(kFile);
+            QVERIFY(WritePrivateProfileString("S", "k", "new", kFile));
+            {
+                const ProfileWriteBatch nested(kFile);
+                QVERIFY(WritePrivateProfileString("S", "j", "1", kFile));
+            }
+            QLockFile other(lockPath);
+            QVERIFY(!other.tryLock(0));
+            QCOMPARE(other.error(), QLockFile::LockFailedError);
+        }
+        QVERIFY(!QFile::exists(lockPath));
+        QCOMPARE(m_sandbox.read(kFile), QByteArray("[S]\r\nk=new\r\nj=1\r\n"));
     }
 
 private:

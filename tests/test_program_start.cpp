@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -28,6 +29,8 @@ private slots:
     void argumentsArriveAsWritten();
     void recordsProgramFile_data();
     void recordsProgramFile();
+    void recordsTheProgramThatRunsAScript_data();
+    void recordsTheProgramThatRunsAScript();
     void startsDetached();
     void handlesAreDistinctAndPositive();
     void tableWrapsWithinInt16();
@@ -204,6 +207,40 @@ void TestProgramStart::recordsProgramFile()
     QVERIFY(started->pid > 0);
 }
 
+void TestProgramStart::recordsTheProgramThatRunsAScript_data()
+{
+    QTest::addColumn<QByteArray>("firstLine");
+    QTest::addColumn<QString>("program"); // empty: none to be found
+
+    const QString sh = QStandardPaths::findExecutable(QStringLiteral("sh"));
+    QTest::newRow("interpreter") << QByteArray("#!/bin/sh") << QStringLiteral("/bin/sh");
+    QTest::newRow("interpreter and argument") << QByteArray("#! /bin/sh -e ") << QStringLiteral("/bin/sh");
+    QTest::newRow("env and a name") << QByteArray("#!/usr/bin/env sh") << sh;
+    QTest::newRow("env -S, a setting, a name and options")
+        << QByteArray("#!/usr/bin/env -S LC_ALL=C sh -e") << sh;
+    QTest::newRow("env with a setting alone") << QByteArray("#!/usr/bin/env LC_ALL=C") << QString();
+}
+
+void TestProgramStart::recordsTheProgramThatRunsAScript()
+{
+    QFETCH(QByteArray, firstLine);
+    QFETCH(QString, program);
+    const QString script = writeFile(QStringLiteral("runs.sh"), firstLine + "\nexit 0\n",
+                                     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const std::optional<StartedProgram> started = FindStartedProgram(Shell(script, SW_MINIMIZE));
+    QVERIFY(started.has_value());
+    QVERIFY(started->isScript);
+    if (program.isEmpty()) {
+        QVERIFY(!started->interpreter.has_value());
+        return;
+    }
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(program).constData(), &st), 0);
+    QVERIFY(started->interpreter.has_value());
+    QCOMPARE(started->interpreter->device, st.st_dev);
+    QCOMPARE(started->interpreter->inode, st.st_ino);
+}
+
 void TestProgramStart::startsDetached()
 {
     qputenv("QUILLBAR_FAKE_VB_MS", "60000");
@@ -241,8 +278,8 @@ void TestProgramStart::tableWrapsWithinInt16()
 {
     StartedProgramTable table;
     for (int i = 1; i <= 32767; ++i)
-        QCOMPARE(table.add(StartedProgram{static_cast<pid_t>(i), 0, 0, false}), int16_t(i));
-    QCOMPARE(table.add(StartedProgram{100000, 0, 0, false}), int16_t(1));
+        QCOMPARE(table.add(StartedProgram{.pid = static_cast<pid_t>(i)}), int16_t(i));
+    QCOMPARE(table.add(StartedProgram{.pid = 100000}), int16_t(1));
     QCOMPARE(table.find(1)->pid, pid_t(100000));
     QCOMPARE(table.find(2)->pid, pid_t(2));
     QCOMPARE(table.find(32767)->pid, pid_t(32767));

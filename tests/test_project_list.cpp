@@ -1,8 +1,12 @@
 #include "platform/input_box.h"
+#include "platform/profile_lock.h"
 #include "settings/project_list.h"
 #include "settings/settings_file.h"
 #include "support/settings_fixture.h"
+#include "support/warning_log.h"
 
+#include <QLockFile>
+#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -94,6 +98,9 @@ private slots:
         QTest::newRow("abcd") << "C:\\VB" << "abcd" << false << true << "abcd";
         QTest::newRow("four blanks") << "C:\\VB" << "    " << false << true << "";
         QTest::newRow("blanks around") << "C:\\VB" << "  X.MAK  " << false << true << "X.MAK";
+        QTest::newRow("in double quotes")
+            << "C:\\VB" << " \"D:\\MY VB\\X.MAK\" " << false << true << "\"D:\\MY VB\\X.MAK\"";
+        QTest::newRow("in single quotes") << "C:\\VB" << "'X Y.MAK'" << false << true << "'X Y.MAK'";
         QTest::newRow("first text accepted") << "C:\\VB" << "" << true << true << "C:\\VB\\";
         QTest::newRow("lone backslash dropped") << "" << "" << true << false << "";
     }
@@ -109,6 +116,7 @@ private slots:
         m_sandbox.write(kQbar, projects(0, 2, 2));
         LoadSettings();
         const QByteArray before = m_sandbox.read(kQbar);
+        m_list.setCurrentText(QStringLiteral("typed"));
         answerWith(acceptFirstText ? std::optional<QString>() : answer);
 
         AddProject();
@@ -166,7 +174,103 @@ private slots:
         QCOMPARE(m_list.entries(), QStringList{"X.MAK"});
     }
 
+    void countComesFromTheFile_data()
+    {
+        QTest::addColumn<bool>("otherInstanceAdds");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("entries");
+        // Another instance, a real second process, adds X.MAK after this one has loaded...
+        QTest::newRow("other's project, then Add")
+            << true << "Y.MAK" << (projectNames(1, 2) << "X.MAK" << "Y.MAK");
+        QTest::newRow("other's project, then OK") << true << "" << (projectNames(1, 2) << "X.MAK");
+        // ...or the last project is taken off by hand, lowering Count in the file.
+        QTest::newRow("removed by hand, then Add") << false << "X.MAK" << (projectNames(1, 1) << "X.MAK");
+        QTest::newRow("removed by hand, then OK") << false << "" << projectNames(1, 1);
+    }
+    void countComesFromTheFile()
+    {
+        QFETCH(bool, otherInstanceAdds);
+        QFETCH(QString, answer);
+        QFETCH(QStringList, entries);
+        m_sandbox.write(kQbar, projects(0, 2, 2));
+        LoadSettings();
+        if (otherInstanceAdds)
+            QCOMPARE(runOtherInstance({"X.MAK"}), 0);
+        else
+            m_sandbox.write(kQbar, projects(0, 1, 2));
+        if (answer.isEmpty()) {
+            SaveSettings();
+        } else {
+            answerWith(answer);
+            AddProject();
+        }
+        QCOMPARE(m_list.entries(), entries);
+        QCOMPARE(SettingsFixture::stored("Count"), QString::number(entries.size()));
+    }
+
+    void addWaitsForAnotherInstancesAdd()
+    {
+        // The other instance holds the lock when this one's Add begins, and stores its project only
+        // then: this one must count on from the file as it is once it has the lock.
+        m_sandbox.write(kQbar, projects(0, 2, 2));
+        LoadSettings();
+        QProcess other;
+        other.start(QStringLiteral(SETTINGS_INSTANCE_PATH), {"X.MAK", "300"});
+        QVERIFY(other.waitForReadyRead(10000));
+        QCOMPARE(other.readLine().trimmed(), QByteArray("locked"));
+        answerWith(QStringLiteral("Y.MAK"));
+        AddProject();
+        QVERIFY(other.waitForFinished(10000));
+        QCOMPARE(other.exitCode(), 0);
+        QCOMPARE(m_list.entries(), projectNames(1, 2) << "X.MAK" << "Y.MAK");
+    }
+
+    void saveWaitsForAHeldLockOnce_data()
+    {
+        QTest::addColumn<bool>("add");
+        // In this order: the second save must say why again, though the reason is the same.
+        QTest::newRow("OK") << false;
+        QTest::newRow("Add") << true;
+    }
+    void saveWaitsForAHeldLockOnce()
+    {
+        QFETCH(bool, add);
+        m_sandbox.write(kQbar, projects(0, 2, 2));
+        LoadSettings();
+        const QByteArray before = m_sandbox.read(kQbar);
+        int waits = 0;
+        SetProfileLockWaitObserver([&waits](const QString&) { ++waits; });
+        QStringList messages;
+        {
+            QLockFile held(m_sandbox.path(kQbar) + QStringLiteral(".lock"));
+            QVERIFY(held.lock());
+            const WarningLog log;
+            if (add) {
+                answerWith(QStringLiteral("X.MAK"));
+                AddProject();
+            } else {
+                SaveSettings();
+            }
+            messages = log.messages();
+        }
+        SetProfileLockWaitObserver({});
+        QCOMPARE(waits, 1);
+        QCOMPARE(messages, QStringList{"Settings not saved in " + m_sandbox.path(kQbar)
+                                       + ": another program holds its lock"});
+        QCOMPARE(m_sandbox.read(kQbar), before);
+        QCOMPARE(m_list.entries(), projectNames(1, 2));
+    }
+
 private:
+    // Runs the other instance to its end and returns its exit code.
+    static int runOtherInstance(const QStringList& arguments)
+    {
+        QProcess other;
+        other.start(QStringLiteral(SETTINGS_INSTANCE_PATH), arguments);
+        const bool ended = other.waitForFinished(10000) && other.exitStatus() == QProcess::NormalExit;
+        return ended ? other.exitCode() : -1;
+    }
+
     // Answers the next input boxes with the given text, or with their first text when there is none.
     void answerWith(std::optional<QString> answer)
     {

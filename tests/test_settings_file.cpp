@@ -1,5 +1,10 @@
+#include "platform/input_box.h"
+#include "settings/project_list.h"
 #include "settings/settings_file.h"
 #include "support/settings_fixture.h"
+#include "support/warning_log.h"
+
+#include <QDir>
 
 #include <QTest>
 
@@ -17,6 +22,7 @@ class SettingsFileTest final : public QObject {
 
 private slots:
     void init() { m_fixture.reset(); }
+    void cleanup() { SetInputBoxResponder({}); }
 
     void firstStart()
     {
@@ -150,6 +156,82 @@ private slots:
         m_sandbox.write("VB.INI", "[Visual Basic]\r\nvbpath=" + path + "\r\n");
         LoadSettings();
         QCOMPARE(State().VbPath, QString::fromLatin1(path.left(expected)));
+    }
+
+    void vbPathFollowsVbIni_data()
+    {
+        QTest::addColumn<QByteArray>("vbIni");
+        QTest::newRow("VB.INI gone") << QByteArray();
+        QTest::newRow("vbpath gone") << QByteArray("[Visual Basic]\r\nRecentFile1=A.MAK\r\n");
+        QTest::newRow("vbpath emptied") << QByteArray("[Visual Basic]\r\nvbpath=\r\n");
+    }
+    void vbPathFollowsVbIni()
+    {
+        QFETCH(QByteArray, vbIni);
+        m_sandbox.write("VB.INI", "[Visual Basic]\r\nvbpath=C:\\VB\r\n");
+        LoadSettings();
+        QCOMPARE(State().VbPath, QStringLiteral("C:\\VB"));
+        if (vbIni.isEmpty())
+            QVERIFY(QFile::remove(m_sandbox.path("VB.INI")));
+        else
+            m_sandbox.write("VB.INI", vbIni);
+        LoadSettings();
+        QCOMPARE(State().VbPath, QString());
+    }
+
+    void quotedPathsSurviveSaves_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("double quotes") << "\"/opt/my vb/vb\"" << QByteArray("\"\"/opt/my vb/vb\"\"");
+        QTest::newRow("single quotes") << "'/opt/my vb/vb'" << QByteArray("''/opt/my vb/vb''");
+        QTest::newRow("already doubled") << "\"\"vb\"\"" << QByteArray("\"\"\"vb\"\"\"");
+        QTest::newRow("empty quotes") << "\"\"" << QByteArray("\"\"\"\"");
+        QTest::newRow("mismatched") << "\"/opt/vb'" << QByteArray("\"/opt/vb'");
+        QTest::newRow("quote at the start only") << "\"/opt/my vb\"/vb" << QByteArray("\"/opt/my vb\"/vb");
+        QTest::newRow("lone quote") << "\"" << QByteArray("\"");
+        QTest::newRow("unquoted") << "/opt/vb/vb" << QByteArray("/opt/vb/vb");
+    }
+    void quotedPathsSurviveSaves()
+    {
+        // Typed into the dialog and saved with OK, then saved again by OKs and Adds while the
+        // dialog shows what is stored.
+        QFETCH(QString, path);
+        QFETCH(QByteArray, stored);
+        State().EXELevel = 1;
+        m_fixture.link([path](int n) { return n == 1 ? path : QString(); });
+        SaveSettings();
+        m_fixture.link({});
+        SetInputBoxResponder([](const QString&, const QString&, const QString&) { return QString("A.MAK"); });
+        for (int save = 1; save <= 4; ++save) {
+            QVERIFY2(m_sandbox.read(kQbar).contains("\r\nOption1=" + stored + "\r\n"), m_sandbox.read(kQbar));
+            QCOMPARE(State().VbExePath, path);
+            if (save % 2 == 0)
+                AddProject();
+            else
+                SaveSettings();
+        }
+        QCOMPARE(State().Count, 2);
+    }
+
+    void eachFailedSaveSaysWhyOnce()
+    {
+        // The settings folder is a file: neither it nor the lock can be made, for every key.
+        QVERIFY(QDir(m_sandbox.profileDir()).removeRecursively());
+        QFile blocker(m_sandbox.profileDir());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QStringList messages;
+        {
+            const WarningLog log;
+            SaveSettings();
+            SaveSettings();
+            messages = log.messages();
+        }
+        QVERIFY(blocker.remove());
+        QVERIFY(QDir().mkpath(m_sandbox.profileDir()));
+        const QString message = "Settings not saved in " + m_sandbox.profileDir() + ": the folder cannot be made";
+        QCOMPARE(messages, QStringList(2, message));
     }
 
     void loadWithoutLinkedList()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary DESTDIR and packs it with cpack into a temporary folder, then
 # checks what a desktop system and Debian expect of both. Touches nothing outside those folders.
-# Needs: BUILD_DIR, VERSION; desktop-file-validate, pngcheck, man, dpkg-deb, dpkg-shlibdeps.
+# Needs: BUILD_DIR, VERSION; desktop-file-validate, appstreamcli, pngcheck, man, dpkg-deb,
+# dpkg-shlibdeps.
 set -euo pipefail
 
 work=$(mktemp -d)
@@ -15,6 +16,7 @@ expected=(
     usr/bin/quillbar
     usr/share/applications/quillbar.desktop
     usr/share/man/man1/quillbar.1.gz
+    usr/share/metainfo/quillbar.metainfo.xml
 )
 for size in "${icon_sizes[@]}"; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/quillbar.png")
@@ -37,6 +39,17 @@ if [ -f "$desktop" ]; then
     out=$(desktop-file-validate "$desktop" 2>&1) && [ -z "$out" ] || fail "desktop-file-validate: $out"
     for line in Type=Application Exec=quillbar Icon=quillbar Terminal=false Categories=Development\;; do
         grep -qxF "$line" "$desktop" || fail "desktop entry lacks $line"
+    done
+fi
+
+metainfo=$stage/usr/share/metainfo/quillbar.metainfo.xml
+if [ -f "$metainfo" ]; then
+    # Offline, as a package build is; warnings count, only infos and pedantic hints may remain.
+    out=$(appstreamcli validate --no-net "$metainfo" 2>&1) && ! grep -qE '^[[:space:]]*[EW]:' <<<"$out" \
+        || fail "appstreamcli validate: $out"
+    # This validator lets a missing content rating pass, but software centres flag such a program.
+    for tag in '<launchable type="desktop-id">quillbar.desktop</launchable>' '<content_rating type="oars-'; do
+        grep -qF "$tag" "$metainfo" || fail "the metainfo lacks $tag"
     done
 fi
 
@@ -84,4 +97,4 @@ else
 fi
 
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
-echo "install layout, desktop entry, icons, man page and package are sound"
+echo "install layout, desktop entry, metainfo, icons, man page and package are sound"
