@@ -25,7 +25,6 @@ void MsgBox(const QString& text, int type, const QString& title)
         responder()(text, type, caption);
         return;
     }
-    // Without explicit flags window managers are told every function, minimizing included.
     QMessageBox box(type == MB_ICONINFORMATION ? QMessageBox::Information : QMessageBox::NoIcon,
                     caption, text, QMessageBox::Ok, QApplication::activeWindow(), kCloseOnlyDialogFlags);
     box.exec();
