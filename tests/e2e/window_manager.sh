@@ -55,20 +55,16 @@ active_window() { xdotool getactivewindow 2>/dev/null; }
 
 is_active() { [ "$(active_window)" = "$1" ]; }
 
-# Whether the first window stands above the second in the window manager's stacking order.
+# Whether the first window stands above the second in the window manager's stacking order
+# (_NET_CLIENT_LIST_STACKING, bottom first). Ids compare as numbers: xprop prints them in hex.
 is_above() {
-    local order
-    order=$(xprop -root _NET_CLIENT_LIST_STACKING | sed -n 's/.*# //p' | tr -d ,)
-    local above below i=0 id
-    above=$(printf '0x%x' "$1")
-    below=$(printf '0x%x' "$2")
-    local pos_above=-1 pos_below=-1
-    for id in $order; do
-        [ "$(printf '0x%x' "$id")" = "$above" ] && pos_above=$i
-        [ "$(printf '0x%x' "$id")" = "$below" ] && pos_below=$i
+    local id i=0 above=-1 below=-1
+    for id in $(xprop -root _NET_CLIENT_LIST_STACKING | sed -n 's/.*# //p' | tr -d ,); do
+        (( id == $1 )) && above=$i
+        (( id == $2 )) && below=$i
         i=$(( i + 1 ))
     done
-    [ "$pos_above" -ge 0 ] && [ "$pos_below" -ge 0 ] && [ "$pos_above" -gt "$pos_below" ]
+    (( above >= 0 && below >= 0 && above > below ))
 }
 
 # Whether the window's state (_NET_WM_STATE) holds this atom, e.g. _NET_WM_STATE_ABOVE.
