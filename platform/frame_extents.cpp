@@ -87,9 +87,11 @@ QMargins RequestFrameExtents(const QWidget& window)
     do {
         const auto reply = property(c, id, extents, XCB_ATOM_CARDINAL, 4);
         if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) == 4 * 4) {
-            // Stored as left, right, top, bottom.
+            // Stored as left, right, top, bottom, in the screen's pixels; Qt's may be larger.
             const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
-            return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+            const qreal ratio = standIn.devicePixelRatioF();
+            const auto px = [ratio](uint32_t device) { return qRound(device / ratio); };
+            return QMargins(px(v[0]), px(v[2]), px(v[1]), px(v[3]));
         }
         std::this_thread::sleep_for(kPollInterval);
     } while (std::chrono::steady_clock::now() < deadline);
