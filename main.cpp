@@ -1,6 +1,7 @@
 #include "main_window/main_window.h"
 #include "main_window/window_links.h"
 #include "platform/load_picture.h"
+#include "platform/window_system_choice.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -46,7 +47,10 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(QUILLBAR_VERSION));
     HandleInfoOptions(argc, argv);
 
+    const bool chosenForTheUser = ChooseWindowSystem(argc, argv);
     QApplication app(argc, argv);
+    if (chosenForTheUser)
+        ForgetPlatformChoice();
     // Wayland compositors match the window to quillbar.desktop, and so to its icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("quillbar"));
     QApplication::setWindowIcon(QIcon(LoadPicture(QStringLiteral(":/pictures/app_icon.xpm"))));

@@ -1,5 +1,6 @@
 #include "platform/form.h"
 
+#include "platform/frame_extents.h"
 #include "platform/twips.h"
 
 #include <QCloseEvent>
@@ -54,12 +55,33 @@ void Form::setTop(int twips)
 
 int Form::Width() const
 {
-    return PixelsToTwips(frameGeometry().width());
+    const QMargins frame = outerFrame();
+    return PixelsToTwips(width() + frame.left() + frame.right());
 }
 
 int Form::Height() const
 {
-    return PixelsToTwips(frameGeometry().height());
+    const QMargins frame = outerFrame();
+    return PixelsToTwips(height() + frame.top() + frame.bottom());
+}
+
+QMargins Form::outerFrame() const
+{
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    if (outer != inner)
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                        outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    return m_expectedFrame;
+}
+
+void Form::runLoad()
+{
+    // Load steps measure the window before it is shown, when the window system knows no frame
+    // yet; the window manager says beforehand what it will draw. Its place needs no such help:
+    // a place set before the first show is taken as that of the frame.
+    m_expectedFrame = RequestFrameExtents(*this);
+    onLoad();
 }
 
 void Form::setBackColor(OleColor color)

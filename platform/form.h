@@ -72,7 +72,7 @@ public:
     void minimize();
 
     /// Runs the load handler; called once by the window's slot when the window is created.
-    void runLoad() { onLoad(); }
+    void runLoad();
     /// Runs the unload handler; called once by the window's slot before the window is destroyed.
     void runUnload() { onUnload(); }
     /// The control of the given name and type, as the layout created it (nullptr if there is none).
@@ -100,7 +100,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    /// The frame around the client area: as the window system reports it, or before the window
+    /// is framed, as the window manager said it would draw it.
+    QMargins outerFrame() const;
+
     BorderStyle m_borderStyle;
+    QMargins m_expectedFrame;
     HWND m_handle = 0;
     OleColor m_backColor = 0;
     int m_drawStyle = DrawSolid;

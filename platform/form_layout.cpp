@@ -103,6 +103,10 @@ void BuildControls(Form& form, std::span<const ControlSpec> layout)
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 1; i < focusOrder.size(); ++i)
         QWidget::setTabOrder(focusOrder[i - 1].second, focusOrder[i].second);
+    // The tab order does not say where the focus starts: activation would give it to the first
+    // control in the chain Qt keeps, which follows creation. Start it on the first of the order.
+    if (!focusOrder.empty())
+        focusOrder.front().second->setFocus(Qt::OtherFocusReason);
 }
 
 void BuildLines(Form& form, std::span<const LineSpec> lines)

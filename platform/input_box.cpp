@@ -1,7 +1,10 @@
 #include "platform/input_box.h"
 
+#include "platform/dialog_title_bar.h"
+
 #include <QApplication>
 #include <QInputDialog>
+#include <QLayout>
 
 namespace {
 InputBoxResponder& responder()
@@ -20,8 +23,15 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
 {
     if (responder())
         return responder()(prompt, title, defaultText);
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
-                                               QLineEdit::Normal, defaultText, &ok);
-    return ok ? text : QString();
+    QInputDialog box(QApplication::activeWindow(), kCloseOnlyDialogFlags);
+    box.setInputMode(QInputDialog::TextInput);
+    box.setWindowTitle(title);
+    box.setLabelText(prompt);
+    box.setTextValue(defaultText);
+    // A fixed size as well: some window managers (openbox) keep a maximize button for anything
+    // resizable, whatever the flags say.
+    box.sizeHint(); // builds the box's layout, which decides its size limits
+    if (box.layout())
+        box.layout()->setSizeConstraint(QLayout::SetFixedSize);
+    return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }

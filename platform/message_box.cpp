@@ -1,5 +1,7 @@
 #include "platform/message_box.h"
 
+#include "platform/dialog_title_bar.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -24,6 +26,6 @@ void MsgBox(const QString& text, int type, const QString& title)
         return;
     }
     QMessageBox box(type == MB_ICONINFORMATION ? QMessageBox::Information : QMessageBox::NoIcon,
-                    caption, text, QMessageBox::Ok, QApplication::activeWindow());
+                    caption, text, QMessageBox::Ok, QApplication::activeWindow(), kCloseOnlyDialogFlags);
     box.exec();
 }

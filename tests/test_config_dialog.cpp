@@ -4,6 +4,7 @@
 #include "settings/settings_profile.h"
 #include "support/window_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,13 @@ class TestConfigDialog final : public QObject {
     Q_OBJECT
 private slots:
     void layoutHasItsControlsAndFocusOrder();
+    void theFocusStartsOnTheFirstOption();
+    void controlsStandWhereTheLayoutPutsThem_data();
+    void controlsStandWhereTheLayoutPutsThem();
+    void anOptionBoxStoresWhatItShows_data();
+    void anOptionBoxStoresWhatItShows();
+    void cancelHidesTheDialog();
+    void configureShowsTheSameDialogAgain();
     void loadWithoutAnyKeysChecksDefaultAndEmptiesThePaths();
     void loadChecksTheStoredOptionsAndLocation_data();
     void loadChecksTheStoredOptionsAndLocation();
@@ -50,6 +58,110 @@ void TestConfigDialog::layoutHasItsControlsAndFocusOrder()
                                    dialog.Check3D5, dialog.Text2,    dialog.Check3D6, dialog.Text3,
                                    dialog.Check3D7, dialog.Text4,    dialog.PicBtn1,  dialog.PicBtn2};
     QCOMPARE(FocusOrder(dialog.Check3D1, expected), expected);
+}
+
+void TestConfigDialog::theFocusStartsOnTheFirstOption()
+{
+    WindowFixture fixture;
+    Form1().show();
+    QTest::mouseClick(Form1().PicBtn1, Qt::LeftButton); // Configure
+    ConfigDialog& dialog = Form2();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(dialog.Check3D1->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(State().Reload, int16_t(1));
+}
+
+void TestConfigDialog::controlsStandWhereTheLayoutPutsThem_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text"); // after a load without any settings
+    QTest::addColumn<QRect>("twips");
+    QTest::newRow("Check3D1") << "Check3D1" << "Load Application After Compile" << QRect(1860, 90, 3405, 285);
+    QTest::newRow("Check3D2") << "Check3D2" << "Minimize On Load" << QRect(1860, 420, 2175, 285);
+    QTest::newRow("Check3D3") << "Check3D3" << "Load VB.INI Files" << QRect(1860, 750, 2175, 285);
+    QTest::newRow("Check3D4") << "Check3D4" << "" << QRect(120, 1290, 375, 345);
+    QTest::newRow("Label5") << "Label5" << "\\VB.EXE" << QRect(630, 1320, 4215, 315);
+    QTest::newRow("Label1") << "Label1" << "Default" << QRect(5130, 1380, 1275, 255);
+    QTest::newRow("Check3D5") << "Check3D5" << "" << QRect(120, 1770, 375, 345);
+    QTest::newRow("Text2") << "Text2" << "" << QRect(630, 1800, 4215, 315);
+    QTest::newRow("Label2") << "Label2" << "Option 1" << QRect(5130, 1860, 1275, 255);
+    QTest::newRow("Check3D6") << "Check3D6" << "" << QRect(120, 2250, 375, 345);
+    QTest::newRow("Text3") << "Text3" << "" << QRect(630, 2280, 4215, 315);
+    QTest::newRow("Label3") << "Label3" << "Option 2" << QRect(5130, 2340, 1275, 255);
+    QTest::newRow("Check3D7") << "Check3D7" << "" << QRect(120, 2730, 375, 345);
+    QTest::newRow("Text4") << "Text4" << "" << QRect(630, 2760, 4215, 315);
+    QTest::newRow("Label4") << "Label4" << "Option 3" << QRect(5130, 2820, 1275, 255);
+    QTest::newRow("Cancel") << "PicBtn1" << "Cancel" << QRect(180, 3480, 1695, 735);
+    QTest::newRow("OK") << "PicBtn2" << " OK" << QRect(4380, 3480, 1695, 735);
+}
+
+void TestConfigDialog::controlsStandWhereTheLayoutPutsThem()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QRect, twips);
+    WindowFixture fixture;
+    const QWidget* control = Form2().findChild<QWidget*>(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), PixelsOfTwips(twips));
+    QCOMPARE(control->property("text").toString(), text);
+}
+
+void TestConfigDialog::anOptionBoxStoresWhatItShows_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int16_t>("afterClick");
+    // Only 1 ticks the box at load: a click on an unticked box stores 1 whatever was stored.
+    QTest::newRow("0") << QByteArray("0") << int16_t(1);
+    QTest::newRow("1") << QByteArray("1") << int16_t(0);
+    QTest::newRow("2") << QByteArray("2") << int16_t(1);
+    QTest::newRow("-1") << QByteArray("-1") << int16_t(1);
+}
+
+void TestConfigDialog::anOptionBoxStoresWhatItShows()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(int16_t, afterClick);
+    WindowFixture fixture;
+    fixture.profiles.write("QBAR.INI", "[Settings]\nReload=" + stored + "\nMinimize=" + stored +
+                                           "\nVBINI=" + stored + "\n");
+    ConfigDialog& dialog = Form2();
+    QTest::mouseClick(dialog.Check3D1, Qt::LeftButton);
+    QTest::mouseClick(dialog.Check3D2, Qt::LeftButton);
+    QTest::mouseClick(dialog.Check3D3, Qt::LeftButton);
+    QCOMPARE(State().Reload, afterClick);
+    QCOMPARE(State().Minimize, afterClick);
+    QCOMPARE(State().VBINI, afterClick);
+    QCOMPARE(dialog.Check3D1->value(), afterClick == 1);
+}
+
+void TestConfigDialog::cancelHidesTheDialog()
+{
+    WindowFixture fixture;
+    Form1().show();
+    QTest::mouseClick(Form1().PicBtn1, Qt::LeftButton); // Configure
+    QVERIFY(Form2().isVisible());
+    QTest::mouseClick(Form2().PicBtn1, Qt::LeftButton); // Cancel
+    QVERIFY(Form2.isLoaded());
+    QVERIFY(Form2().isHidden());
+    QVERIFY(Form1().isVisible());
+}
+
+void TestConfigDialog::configureShowsTheSameDialogAgain()
+{
+    WindowFixture fixture;
+    Form1().show();
+    QTest::mouseClick(Form1().PicBtn1, Qt::LeftButton); // Configure
+    ConfigDialog* first = &Form2();
+    QTest::mouseClick(first->Check3D2, Qt::LeftButton);
+    first->Text3->setText(QStringLiteral("/edited/vb"));
+    QTest::mouseClick(first->PicBtn1, Qt::LeftButton); // Cancel
+    QTest::mouseClick(Form1().PicBtn1, Qt::LeftButton); // Configure again
+    QCOMPARE(&Form2(), first);
+    QVERIFY(Form2().Check3D2->value());
+    QCOMPARE(Form2().Text3->text(), QStringLiteral("/edited/vb"));
+    QCOMPARE(State().Minimize, int16_t(1));
 }
 
 void TestConfigDialog::loadWithoutAnyKeysChecksDefaultAndEmptiesThePaths()

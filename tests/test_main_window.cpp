@@ -3,8 +3,10 @@
 #include "platform/twips.h"
 #include "settings/settings_links.h"
 #include "styling/window_styling.h"
+#include "support/pixel_probes.h"
 #include "support/window_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -19,6 +21,12 @@ private slots:
     void controlsStandWhereTheLayoutPutsThem_data();
     void controlsStandWhereTheLayoutPutsThem();
     void windowHasItsCaptionSizeAndFocusOrder();
+    void pictureButtonsShowTheirOwnPictures_data();
+    void pictureButtonsShowTheirOwnPictures();
+    void controlsKeepTheirColours_data();
+    void controlsKeepTheirColours();
+    void aKeyRightAfterStartUpGoesToFilelist_data();
+    void aKeyRightAfterStartUpGoesToFilelist();
     void startUpCentresRegistersStylesThenLoads();
     void startUpFillsTheListWithItsCurrentText();
     void paintDrawsThePanelFrameAroundFilelist();
@@ -57,9 +65,7 @@ void TestMainWindow::controlsStandWhereTheLayoutPutsThem()
     WindowFixture fixture;
     const QWidget* control = Form1().findChild<QWidget*>(name);
     QVERIFY(control);
-    // 15 twips to the pixel at 96 DPI, rounded to the nearest pixel.
-    const auto px = [](int t) { return qRound(t / 15.0); };
-    QCOMPARE(control->geometry(), QRect(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height())));
+    QCOMPARE(control->geometry(), PixelsOfTwips(twips));
     QCOMPARE(control->accessibleName(), caption);
 }
 
@@ -81,6 +87,78 @@ void TestMainWindow::windowHasItsCaptionSizeAndFocusOrder()
                                    form.PicBtn4, form.Command3D1, form.Command3D2};
     QCOMPARE(FocusOrder(form.Filelist, expected), expected);
     QCOMPARE(form.Label1->focusPolicy(), Qt::NoFocus);
+}
+
+void TestMainWindow::pictureButtonsShowTheirOwnPictures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("Configure") << "PicBtn1" << ":/pictures/configure.xpm";
+    QTest::newRow("VB Load") << "PicBtn2" << ":/pictures/vb_load.xpm";
+    QTest::newRow("Compile") << "PicBtn3" << ":/pictures/compile.xpm";
+    QTest::newRow("Add") << "PicBtn4" << ":/pictures/add.xpm";
+}
+
+void TestMainWindow::pictureButtonsShowTheirOwnPictures()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, picture);
+    WindowFixture fixture;
+    const auto* button = Form1().findChild<MabryPictureButton*>(name);
+    QVERIFY(button);
+    QCOMPARE(button->picture().toImage(), QImage(picture).convertToFormat(button->picture().toImage().format()));
+}
+
+void TestMainWindow::controlsKeepTheirColours_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QColor>("color");
+    const QColor darkBlue(0, 0, 64), lightGrey(192, 192, 192);
+    QTest::newRow("Exit text") << "Command3D2" << int(QPalette::ButtonText) << darkBlue;
+    QTest::newRow("Min text") << "Command3D1" << int(QPalette::ButtonText) << darkBlue;
+    QTest::newRow("Label1 background") << "Label1" << int(QPalette::Window) << lightGrey;
+    QTest::newRow("Filelist background") << "Filelist" << int(QPalette::Base) << lightGrey;
+}
+
+void TestMainWindow::controlsKeepTheirColours()
+{
+    QFETCH(QString, name);
+    QFETCH(int, role);
+    QFETCH(QColor, color);
+    WindowFixture fixture;
+    // After the start-up steps: the dialog look gives the window its button-face colour, not
+    // the controls theirs.
+    const QWidget* control = Form1().findChild<QWidget*>(name);
+    QVERIFY(control);
+    QCOMPARE(control->palette().color(QPalette::ColorRole(role)), color);
+    if (role == QPalette::Window)
+        QVERIFY(control->autoFillBackground());
+}
+
+void TestMainWindow::aKeyRightAfterStartUpGoesToFilelist_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Space") << int(Qt::Key_Space) << " ";
+    QTest::newRow("Enter") << int(Qt::Key_Return) << "";
+    QTest::newRow("a letter") << int(Qt::Key_A) << "a";
+}
+
+void TestMainWindow::aKeyRightAfterStartUpGoesToFilelist()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    WindowFixture fixture;
+    MainWindow& form = Form1();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    // Exit is the first control created: a key meant for the list must not end the program.
+    QVERIFY(form.Filelist->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::NoModifier);
+    QCOMPARE(fixture.programEnds, 0);
+    QVERIFY(Form1.isLoaded());
+    QCOMPARE(form.Filelist->currentText(), text);
 }
 
 void TestMainWindow::startUpCentresRegistersStylesThenLoads()
@@ -127,20 +205,14 @@ void TestMainWindow::paintDrawsThePanelFrameAroundFilelist()
     const QImage image = form.grab().toImage();
     // Filelist covers pixels 16..368 by 24..43. With margin 40 and inset 20 twips the black
     // outline lies 55 twips out, the raised outer edge 40 and the sunken inner edge 20.
-    const QColor black(0, 0, 0), white(255, 255, 255), dark(128, 128, 128), plate(192, 192, 192);
-    struct Probe {
-        int x, y;
-        QColor color;
-    };
-    const Probe probes[] = {
-        {12, 30, black}, {13, 30, white}, {14, 30, plate}, {15, 30, dark},     // left
-        {100, 20, black}, {100, 21, white}, {100, 22, plate}, {100, 23, dark}, // top
-        {370, 30, white}, {371, 30, plate}, {372, 30, dark}, {373, 30, black}, // right
-        {100, 45, white}, {100, 46, plate}, {100, 47, dark}, {100, 48, black}, // bottom
-    };
-    for (const Probe& p : probes)
-        QVERIFY2(image.pixelColor(p.x, p.y) == p.color,
-                 qPrintable(QStringLiteral("pixel %1,%2 is %3").arg(p.x).arg(p.y).arg(image.pixelColor(p.x, p.y).name())));
+    using namespace frame_colors;
+    const QString wrong = WrongPixels(image, {
+        {12, 30, kBlack}, {13, 30, kWhite}, {14, 30, kPlate}, {15, 30, kDark},     // left
+        {100, 20, kBlack}, {100, 21, kWhite}, {100, 22, kPlate}, {100, 23, kDark}, // top
+        {370, 30, kWhite}, {371, 30, kPlate}, {372, 30, kDark}, {373, 30, kBlack}, // right
+        {100, 45, kWhite}, {100, 46, kPlate}, {100, 47, kDark}, {100, 48, kBlack}, // bottom
+    });
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     QCOMPARE(form.drawStyle(), int(DrawInsideSolid));
     QCOMPARE(form.fillStyle(), int(FillSolid));
     QCOMPARE(form.fillColor(), RGB(192, 192, 192));

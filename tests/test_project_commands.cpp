@@ -24,6 +24,14 @@ QList<bool> pictureButtonsEnabled()
             form.PicBtn4->isEnabled()};
 }
 
+/// How long fake_vb's builds last, while the object lives.
+struct BuildTime {
+    explicit BuildTime(const char* milliseconds) { qputenv("QUILLBAR_FAKE_VB_MS", milliseconds); }
+    ~BuildTime() { qunsetenv("QUILLBAR_FAKE_VB_MS"); }
+    BuildTime(const BuildTime&) = delete;
+    BuildTime& operator=(const BuildTime&) = delete;
+};
+
 const QList<bool> kAllEnabled{true, true, true, true};
 const QList<bool> kAllDisabled{false, false, false, false};
 } // namespace
@@ -35,6 +43,15 @@ private slots:
     void commandLinesFollowTheLevel();
     void vbLoadStartsTheEnvironmentWithTheProject();
     void vbLoadShowsTheCommandLineForAnExplicitPath();
+    void vbLoadShowsTheCommandLineOnlyForAnExplicitPath_data();
+    void vbLoadShowsTheCommandLineOnlyForAnExplicitPath();
+    void onlyVbLoadMinimizes_data();
+    void onlyVbLoadMinimizes();
+    void flagsAreOnOnlyWhenOne_data();
+    void flagsAreOnOnlyWhenOne();
+    void workingIsShownAndPaintedBeforeTheStart_data();
+    void workingIsShownAndPaintedBeforeTheStart();
+    void workingIsCentredAndTopmostAtItsLoadOnly();
     void vbLoadMinimizesOnlyWhenAskedAndOnlyOnSuccess();
     void aFailedStartShowsTheMessageAndChangesNothing_data();
     void aFailedStartShowsTheMessageAndChangesNothing();
@@ -53,6 +70,13 @@ private:
         Form1();
         State().EXELevel = static_cast<int16_t>(level);
         State().VbExePath = fake.program();
+    }
+    /// The same, with the main window shown.
+    static MainWindow& showWithFakeVb(const FakeVbFixture& fake)
+    {
+        useFakeVb(fake);
+        Form1().show();
+        return Form1();
     }
 };
 
@@ -120,6 +144,142 @@ void TestProjectCommands::vbLoadShowsTheCommandLineForAnExplicitPath()
     QCOMPARE(fixture.messages[0].type, 0);
     QCOMPARE(fixture.messages[0].title, QStringLiteral("Visual Basic Quillbar"));
     QTRY_COMPARE_WITH_TIMEOUT(fake.invocations().size(), 1, kProcessTimeout);
+}
+
+void TestProjectCommands::vbLoadShowsTheCommandLineOnlyForAnExplicitPath_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("default directory") << 0 << false;
+    QTest::newRow("option 1") << 1 << true;
+    QTest::newRow("option 2") << 2 << true;
+}
+
+void TestProjectCommands::vbLoadShowsTheCommandLineOnlyForAnExplicitPath()
+{
+    QFETCH(int, level);
+    QFETCH(bool, shown);
+    WindowFixture fixture;
+    FakeVbFixture fake;
+    useFakeVb(fake, level);
+    // The default level starts "<VbPath>\VB.EXE": here a file of that very name.
+    fake.copyTo(QStringLiteral("vb\\VB.EXE"));
+    State().VbPath = fake.dir() + QStringLiteral("/vb");
+    Form1().Filelist->setEditText(QStringLiteral("A.MAK"));
+    VBLoad();
+    QTRY_COMPARE_WITH_TIMEOUT(fake.invocations(), (QList<QStringList>{{"A.MAK"}}), kProcessTimeout);
+    QCOMPARE(fixture.messages.size(), size_t(shown ? 1 : 0));
+}
+
+void TestProjectCommands::onlyVbLoadMinimizes_data()
+{
+    QTest::addColumn<int>("reload");
+    QTest::newRow("Compile") << 0;
+    QTest::newRow("Compile, then the opening after it") << 1;
+}
+
+void TestProjectCommands::onlyVbLoadMinimizes()
+{
+    QFETCH(int, reload);
+    WindowFixture fixture;
+    FakeVbFixture fake;
+    const BuildTime buildTime("300");
+    MainWindow& form = showWithFakeVb(fake);
+    State().Minimize = 1;
+    State().Reload = static_cast<int16_t>(reload);
+    Compile();
+    QVERIFY(!(form.windowState() & Qt::WindowMinimized));
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Timer1.isActive(), kProcessTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(fake.invocations().size(), 1 + reload, kProcessTimeout);
+    QVERIFY(!(form.windowState() & Qt::WindowMinimized));
+}
+
+void TestProjectCommands::flagsAreOnOnlyWhenOne_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::newRow("2") << 2;
+    QTest::newRow("-1") << -1;
+}
+
+void TestProjectCommands::flagsAreOnOnlyWhenOne()
+{
+    QFETCH(int, value);
+    WindowFixture fixture;
+    FakeVbFixture fake;
+    const BuildTime buildTime("300");
+    MainWindow& form = showWithFakeVb(fake);
+    State().Minimize = static_cast<int16_t>(value);
+    State().Reload = static_cast<int16_t>(value);
+    VBLoad();
+    QTRY_COMPARE_WITH_TIMEOUT(fake.invocations().size(), 1, kProcessTimeout);
+    QVERIFY(!(form.windowState() & Qt::WindowMinimized));
+    Compile();
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Timer1.isActive(), kProcessTimeout);
+    QTest::qWait(500); // an opening after the build would have been logged by now
+    QCOMPARE(fake.invocations().size(), 2); // the opening and the build, nothing after it
+}
+
+void TestProjectCommands::workingIsShownAndPaintedBeforeTheStart_data()
+{
+    QTest::addColumn<bool>("shownBefore");
+    QTest::addColumn<int>("event");
+    // A window paints at once only once it is on the screen, so the paint is watched on a
+    // Working window that is up already (as when a build is started while it is still shown).
+    QTest::newRow("shown") << false << int(QEvent::Show);
+    QTest::newRow("repainted") << true << int(QEvent::Paint);
+}
+
+void TestProjectCommands::workingIsShownAndPaintedBeforeTheStart()
+{
+    QFETCH(bool, shownBefore);
+    QFETCH(int, event);
+    WindowFixture fixture;
+    FakeVbFixture fake;
+    useFakeVb(fake);
+    WorkingWindow& working = Working();
+    working.setVisible(shownBefore);
+    if (shownBefore)
+        QVERIFY(QTest::qWaitForWindowExposed(&working));
+    // The build's instance is only known once it has been started: seen from Working's first
+    // show or paint in Compile, it must still be 0.
+    struct Watch final : QObject {
+        QEvent::Type type;
+        QList<int> instances;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == type)
+                instances.append(State().BuildInstance);
+            return false;
+        }
+    } watch;
+    watch.type = QEvent::Type(event);
+    working.installEventFilter(&watch);
+    working.Label1->installEventFilter(&watch);
+    Compile();
+    working.removeEventFilter(&watch);
+    working.Label1->removeEventFilter(&watch);
+    QVERIFY(State().BuildInstance > 0);
+    QVERIFY(!watch.instances.isEmpty());
+    QCOMPARE(watch.instances.first(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!Form1().Timer1.isActive(), kProcessTimeout);
+}
+
+void TestProjectCommands::workingIsCentredAndTopmostAtItsLoadOnly()
+{
+    WindowFixture fixture;
+    FakeVbFixture fake;
+    const BuildTime buildTime("300");
+    useFakeVb(fake);
+    Compile();
+    QTRY_VERIFY_WITH_TIMEOUT(!Form1().Timer1.isActive(), kProcessTimeout);
+    // The user moved it during the first build; the second build shows it where it was left,
+    // and no longer above the others: the end of the first build took it out of the band.
+    Working().move(10, 20);
+    Compile();
+    QVERIFY(Working().isVisible());
+    QCOMPARE(Working().pos(), QPoint(10, 20));
+    QVERIFY(!(Working().windowFlags() & Qt::WindowStaysOnTopHint));
+    QTRY_VERIFY_WITH_TIMEOUT(!Form1().Timer1.isActive(), kProcessTimeout);
 }
 
 void TestProjectCommands::vbLoadMinimizesOnlyWhenAskedAndOnlyOnSuccess()

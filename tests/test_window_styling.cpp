@@ -3,8 +3,11 @@
 #include "platform/twips.h"
 #include "settings/app_state.h"
 #include "styling/window_styling.h"
+#include "support/pixel_probes.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -16,14 +19,16 @@ public:
     {
         label = new QLabel(this);
         label->setGeometry(30, 30, 60, 20); // 450, 450, 900, 300 twips
+        last = label;
     }
     QLabel* label;
+    QWidget* last; ///< the frame runs from label to this control
     int framesDrawn = 0;
 
 protected:
     void onPaint() override
     {
-        DrawPanelFrame(*this, *label, *label, 40, 20);
+        DrawPanelFrame(*this, *label, *last, 40, 20);
         ++framesDrawn;
     }
 };
@@ -37,11 +42,14 @@ private slots:
     void centringTruncatesTowardZero_data();
     void centringTruncatesTowardZero();
     void centringPlacesTheOuterFrameInTheMiddle();
+    void aCentredWindowIsShownInTheMiddle_data();
+    void aCentredWindowIsShownInTheMiddle();
     void dialogLookActsOnlyOnFixedDoubleBorders_data();
     void dialogLookActsOnlyOnFixedDoubleBorders();
     void unregisterBeforeRegisterDoesNothing();
     void registerSetsTheFlagFirstAndUnregisterKeepsIt();
     void panelFrameIsRedrawnOnEveryPaint();
+    void panelFrameRunsFromTheFirstControlToTheLast();
     void topmostBandIsEnteredAndLeftInPlace();
 };
 
@@ -74,6 +82,30 @@ void TestWindowStyling::centringPlacesTheOuterFrameInTheMiddle()
     PlainForm wide(BorderStyle::FixedDouble, ScreenWidth() + 600, 1500);
     CenterOnScreen(wide);
     QCOMPARE(wide.Left(), -300);
+}
+
+void TestWindowStyling::aCentredWindowIsShownInTheMiddle_data()
+{
+    QTest::addColumn<QSize>("twips");
+    QTest::addColumn<QPoint>("place");
+    // On the 800 x 800 pixel (12000 twips square) offscreen screen.
+    QTest::newRow("even differences") << QSize(3000, 1500) << QPoint(300, 350);
+    QTest::newRow("odd differences drop the half twip") << QSize(3015, 1515) << QPoint(299, 349);
+    // -307.5 twips: -307 (-20.47 pixels) truncated, -308 (-20.53) by floor division.
+    QTest::newRow("larger than the screen by an odd amount") << QSize(12615, 12615) << QPoint(-20, -20);
+}
+
+void TestWindowStyling::aCentredWindowIsShownInTheMiddle()
+{
+    QFETCH(QSize, twips);
+    QFETCH(QPoint, place);
+    QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(800, 800));
+    PlainForm form(BorderStyle::FixedDouble, twips.width(), twips.height());
+    CenterOnScreen(form);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.frameGeometry().topLeft(), place);
+    QCOMPARE(QPoint(form.Left(), form.Top()), place * 15);
 }
 
 void TestWindowStyling::dialogLookActsOnlyOnFixedDoubleBorders_data()
@@ -139,6 +171,28 @@ void TestWindowStyling::panelFrameIsRedrawnOnEveryPaint()
     QCOMPARE(first.pixelColor(26, 40), QColor(Qt::black));
     QCOMPARE(first.pixelColor(27, 40), QColor(Qt::white));
     QCOMPARE(first.pixelColor(29, 40), QColor(128, 128, 128));
+}
+
+void TestWindowStyling::panelFrameRunsFromTheFirstControlToTheLast()
+{
+    PlainForm form(BorderStyle::FixedDouble);
+    auto* second = new QLabel(&form);
+    second->setGeometry(120, 70, 40, 20); // 1800, 1050, 600, 300 twips
+    form.last = second;
+    const QImage image = form.grab().toImage();
+    // Left and top edges come from the first control, right and bottom from the last: its right
+    // edge is at 2400 twips, so the outline lies at 2455 (pixel 164), its bottom at 1350, so 1405
+    // (pixel 94).
+    using namespace frame_colors;
+    const QString wrong = WrongPixels(image, {
+        {26, 60, kBlack},  {27, 60, kWhite},  {29, 60, kDark},                      // left
+        {100, 26, kBlack}, {100, 27, kWhite}, {100, 29, kDark},                     // top
+        {161, 60, kWhite}, {162, 60, kPlate}, {163, 60, kDark}, {164, 60, kBlack},  // right
+        {100, 91, kWhite}, {100, 92, kPlate}, {100, 93, kDark}, {100, 94, kBlack},  // bottom
+        {130, 50, kPlate},                                                          // inside
+    });
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    QVERIFY(image.pixelColor(165, 60) != kBlack && image.pixelColor(100, 95) != kBlack);
 }
 
 void TestWindowStyling::topmostBandIsEnteredAndLeftInPlace()

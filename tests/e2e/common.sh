@@ -5,7 +5,7 @@
 set -euo pipefail
 export QT_QPA_PLATFORM=xcb
 sandbox=$(mktemp -d)
-trap 'kill "${quillbar_pid:-}" 2>/dev/null || true; rm -rf "$sandbox"' EXIT
+trap 'kill "${quillbar_pid:-}" "${wm_pid:-}" 2>/dev/null || true; rm -rf "$sandbox"' EXIT
 export XDG_CONFIG_HOME="$sandbox/config"
 # Never the user's own Wine prefix: a test that needs one makes it here.
 export WINEPREFIX="$sandbox/wine-prefix"

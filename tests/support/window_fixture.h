@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QRect>
 #include <QStringList>
 #include <QWidget>
 
@@ -29,6 +30,13 @@ inline QList<QWidget*> FocusOrder(QWidget* start, const QList<QWidget*>& expecte
             chain << w;
     }
     return chain;
+}
+
+/// A rectangle given in twips as the pixels it covers at 96 DPI: 15 twips to the pixel, rounded.
+inline QRect PixelsOfTwips(const QRect& twips)
+{
+    const auto px = [](int t) { return qRound(t / 15.0); };
+    return QRect(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
 }
 
 /// A message box the program showed.

@@ -1,0 +1,16 @@
+#pragma once
+// Stands in for the desktop's one window system: Wayland lets no program place its windows or keep
+// one above the others, so where an X display is offered too (XWayland) the program runs on X11.
+
+#include <QString>
+#include <QStringList>
+
+/// The Qt platform to choose for the user: "xcb" when the user chose none (an empty
+/// QT_QPA_PLATFORM, no -platform argument) and an X display is named; otherwise empty (Qt's own choice).
+QString PlatformToChoose(const QString& chosenPlatform, const QString& display, const QStringList& arguments);
+
+/// Before the application object exists: makes Qt start on X11 where PlatformToChoose says so.
+/// Returns whether it did, so that ForgetPlatformChoice() can take the choice back.
+bool ChooseWindowSystem(int argc, char* argv[]);
+/// After the application object exists: programs this one starts make their own choice again.
+void ForgetPlatformChoice();

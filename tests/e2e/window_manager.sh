@@ -1,0 +1,97 @@
+# shellcheck shell=bash
+# Steps of the tests that run the program under a real window manager (openbox) on the Xvfb
+# display. Sourced after common.sh, not run. Needs: openbox, xprop, xwininfo, xdotool.
+
+# Starts openbox and waits until it manages the display; sets wm_pid.
+start_window_manager() {
+    command -v openbox >/dev/null || fail "openbox is not installed (tools/install-deps installs it)"
+    openbox --sm-disable >"$sandbox/openbox.log" 2>&1 &
+    wm_pid=$!
+    wait_until "openbox manages the display" window_manager_runs
+}
+
+window_manager_runs() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# Prints the screen's width and height in pixels.
+screen_size() {
+    xwininfo -root | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w, h }'
+}
+
+# Prints a window's outer frame as "left top width height": its client area on the screen and
+# the frame the window manager drew around it (_NET_FRAME_EXTENTS: left, right, top, bottom).
+outer_geometry() {
+    local x y w h extents l r t b
+    read -r x y w h < <(xwininfo -id "$1" | awk '
+        /Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+        /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print x, y, w, h }')
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ,)
+    [ -n "$extents" ] || fail "window $1 has no frame extents: is it managed?"
+    read -r l r t b <<<"$extents"
+    echo "$(( x - l )) $(( y - t )) $(( w + l + r )) $(( h + t + b ))"
+}
+
+# The pixel where a length starts when centred in another, as the program computes it in twips
+# (15 to the pixel at 96 DPI): half the difference, truncated, then rounded to a whole pixel.
+centred_start() {
+    local twips=$(( 15 * ($1 - $2) / 2 ))
+    echo $(( (2 * twips + 15) / 30 ))
+}
+
+# Fails unless the window's outer frame is centred on the screen.
+expect_centred_frame() {
+    local name=$1 left top width height screen_w screen_h want_left want_top
+    read -r left top width height < <(outer_geometry "$2")
+    read -r screen_w screen_h < <(screen_size)
+    want_left=$(centred_start "$screen_w" "$width")
+    want_top=$(centred_start "$screen_h" "$height")
+    [ "$left,$top" = "$want_left,$want_top" ] ||
+        fail "\"$name\" (outer ${width}x$height) stands at $left,$top, centred would be $want_left,$want_top"
+}
+
+# The active window's id, in decimal as xdotool prints ids.
+active_window() { xdotool getactivewindow 2>/dev/null; }
+
+is_active() { [ "$(active_window)" = "$1" ]; }
+
+# Whether the first window stands above the second in the window manager's stacking order
+# (_NET_CLIENT_LIST_STACKING, bottom first). Ids compare as numbers: xprop prints them in hex.
+is_above() {
+    local id i=0 above=-1 below=-1
+    for id in $(xprop -root _NET_CLIENT_LIST_STACKING | sed -n 's/.*# //p' | tr -d ,); do
+        (( id == $1 )) && above=$i
+        (( id == $2 )) && below=$i
+        i=$(( i + 1 ))
+    done
+    (( above >= 0 && below >= 0 && above > below ))
+}
+
+# Whether the window's state (_NET_WM_STATE) holds this atom, e.g. _NET_WM_STATE_ABOVE.
+has_state() {
+    xprop -id "$1" _NET_WM_STATE | grep -q "$2"
+}
+
+# The actions the window manager offers for the window (_NET_WM_ALLOWED_ACTIONS).
+allowed_actions() {
+    xprop -id "$1" _NET_WM_ALLOWED_ACTIONS | sed -n 's/.* = //p'
+}
+
+# Whether the window manager has taken the window over (it then publishes the allowed actions).
+is_managed() {
+    [ -n "$(allowed_actions "$1")" ]
+}
+
+# Fails unless the window asks for a title bar with a close button only (the Motif hints: the
+# functions field, flag 1, without minimize 8 or maximize 16, with close 32) and openbox offers
+# closing but no maximizing. Openbox keeps its minimize button whatever a window asks for.
+expect_close_button_only() {
+    local name=$1 flags functions actions
+    wait_until "the $name is managed" is_managed "$2"
+    read -r flags functions < <(xprop -id "$2" _MOTIF_WM_HINTS | sed -n 's/.* = //p' | tr -d , | cut -d' ' -f1,2)
+    (( flags & 1 )) && ! (( functions & (8 | 16) )) && (( functions & 32 )) ||
+        fail "the $name asks for more than a close button: Motif flags $flags, functions $functions"
+    actions=$(allowed_actions "$2")
+    [[ $actions == *_NET_WM_ACTION_CLOSE* && $actions != *_NET_WM_ACTION_MAXIMIZE* ]] ||
+        fail "openbox offers the $name these actions: $actions"
+}
