@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
@@ -308,14 +309,25 @@ void TestModuleUsage::otherUsersProcessesCountWhenTheyCanBeInspected()
     const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
     if (::geteuid() != 0 || nobody == nullptr || setpriv.isEmpty())
         QSKIP("running a process as another user needs root, a user nobody and setpriv");
-    QVERIFY(QFile::setPermissions(m_fakeVb.dir(), QFile::permissions(m_fakeVb.dir()) | QFile::ReadOther
-                                                      | QFile::ExeOther));
-
-    // Waits on its standard input without starting other processes, so that no child of it is
-    // counted for a moment.
-    const QString program = script ? writeScript(QStringLiteral("users-%1/vb.sh").arg(++m_scripts),
-                                                 "#!/bin/sh\nread line\n")
-                                   : m_fakeVb.program();
+    // The other user must reach the program: the build folder may lie in root's home, which
+    // nobody else may enter, so the program is put in a folder of its own under the temporary one.
+    QTemporaryDir shared;
+    QVERIFY(shared.isValid());
+    const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+        | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(shared.path(), everyone));
+    const QString program = shared.filePath(script ? QStringLiteral("vb.sh") : QStringLiteral("vb"));
+    if (script) {
+        // Waits on its standard input without starting other processes, so that no child of it
+        // is counted for a moment.
+        QFile file(program);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\nread line\n");
+        file.close();
+    } else {
+        QVERIFY(QFile::copy(m_fakeVb.program(), program));
+    }
+    QVERIFY(QFile::setPermissions(program, everyone));
     const QStringList arguments = script ? QStringList() : QStringList{QStringLiteral("/M")};
     std::optional<StartedProgram> record = FindStartedProgram(Shell(program, SW_MINIMIZE));
     QVERIFY(record.has_value());
@@ -523,7 +535,7 @@ void TestModuleUsage::countsWineProcessesOfTheSameProgram()
     qputenv("PATH", QFile::encodeName(wine) + ':' + path);
     qputenv("QUILLBAR_FAKE_VB_OPEN_MS", "60000");
 
-    const int16_t handle = Shell(start.arg(wine), SW_MINIMIZE);
+    const int16_t handle = Shell(start.contains(u'%') ? start.arg(wine) : start, SW_MINIMIZE);
     const pid_t started = FindStartedProgram(handle)->pid;
     const auto endStarted = qScopeGuard([started] {
         if (!ProcessHasEnded(started))
