@@ -463,7 +463,9 @@ private slots:
         QCOMPARE(WritePrivateProfileString("S", "k", "new", kFile), takenOver);
         QCOMPARE(readValue("S", "k"), takenOver ? QStringLiteral("new") : QStringLiteral("old"));
         const QStringList left = QDir(m_sandbox.profileDir()).entryList(QDir::Files | QDir::Hidden);
-        const QStringList expected = takenOver ? QStringList{kFile} : QStringList{kFile, kFile + ".lock"};
+        QStringList expected{kFile};
+        if (!takenOver)
+            expected.append(kFile + QStringLiteral(".lock"));
         QCOMPARE(left, expected);
     }
 
