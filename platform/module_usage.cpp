@@ -48,11 +48,10 @@ bool isPidName(const char* name)
 
 bool statIdentity(const char* path, FileIdentity& identity)
 {
-    struct stat st {};
-    if (::stat(path, &st) != 0)
-        return false;
-    identity = FileIdentity{st.st_dev, st.st_ino};
-    return true;
+    const std::optional<FileIdentity> found = IdentityOfFile(path);
+    if (found)
+        identity = *found;
+    return found.has_value();
 }
 
 // Where a process's /proc files are read from: its own folder, or, once its first thread has
@@ -228,8 +227,7 @@ bool runsScript(const ProcessView& view, const StartedProgram& program, Scratch&
             scratch.path.assign(word);
         else // the kernel resolves cwd to that process's working directory
             scratch.path.assign(view.folder).append("/cwd/").append(word);
-        FileIdentity file;
-        if (statIdentity(scratch.path.c_str(), file) && file == FileIdentity{program.device, program.inode})
+        if (IdentityOfFile(scratch.path.c_str()) == program.file())
             return true;
     }
     return false;
@@ -264,7 +262,7 @@ public:
                     add({loader, &runsWindowsProgram});
             }
         } else if (!program.isScript)
-            add({{program.device, program.inode}, nullptr});
+            add({program.file(), nullptr});
         else if (program.interpreter)
             add({*program.interpreter, &runsScript});
     }

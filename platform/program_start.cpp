@@ -76,14 +76,6 @@ unsigned long long startTimeOf(pid_t pid)
     return status ? status->startTime : 0;
 }
 
-std::optional<FileIdentity> identityOf(const QString& path)
-{
-    struct stat st {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return std::nullopt;
-    return FileIdentity{st.st_dev, st.st_ino};
-}
-
 // What is executed for a command line's program part, and what is remembered of it.
 struct Launch {
     QString program;
@@ -136,14 +128,15 @@ Launch linuxLaunch(const QString& programPart, QStringList arguments)
     // Wine's launcher or loader named as the program ("wine C:\VB\VB.EXE"): its instances are
     // told by the Windows program after it, never by the loader, which every Wine process runs.
     std::vector<FileIdentity> loaders = WineLoaderFiles(path);
-    if (std::find(loaders.begin(), loaders.end(), FileIdentity{st.st_dev, st.st_ino}) != loaders.end()) {
+    if (std::find(loaders.begin(), loaders.end(), started.file()) != loaders.end()) {
         started.wineLoaders = std::move(loaders);
         if (!arguments.isEmpty() && IsWindowsPath(arguments.front()))
             started.windowsPath = arguments.front();
     } else if (const std::optional<HashBangLine> line = ReadHashBangLine(path)) {
         // A script's processes execute the program its #! line runs, not the script.
         started.isScript = true;
-        started.interpreter = identityOf(ProgramRunningScript(*line));
+        if (const QString interpreter = ProgramRunningScript(*line); !interpreter.isEmpty())
+            started.interpreter = IdentityOfFile(QFile::encodeName(interpreter).constData());
     }
     return Launch{path, std::move(arguments), std::move(started)};
 }
@@ -182,6 +175,14 @@ int16_t Shell(const QString& commandLine, int showMode)
     launch.started.pid = static_cast<pid_t>(pid);
     launch.started.startTime = startTimeOf(launch.started.pid);
     return startedPrograms().add(launch.started);
+}
+
+std::optional<FileIdentity> IdentityOfFile(const char* path)
+{
+    struct stat st {};
+    if (::stat(path, &st) != 0)
+        return std::nullopt;
+    return FileIdentity{st.st_dev, st.st_ino};
 }
 
 std::optional<StartedProgram> FindStartedProgram(int16_t instance)

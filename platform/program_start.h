@@ -27,6 +27,10 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
+/// The identity of the file a path names (links followed), or nothing when it names none; errno
+/// then says why.
+std::optional<FileIdentity> IdentityOfFile(const char* path);
+
 /// What is remembered about one started instance.
 struct StartedProgram {
     pid_t pid = 0;         ///< Process id of the started program.
@@ -40,6 +44,9 @@ struct StartedProgram {
     std::string resolvedPath{}; ///< The same with every symbolic link resolved.
     QString windowsPath{}; ///< For a Windows program run through Wine: its path as the command line gave it.
     std::vector<FileIdentity> wineLoaders{}; ///< For a start through Wine: the loader files of that Wine (else empty).
+
+    /// The program file (the script file for a #! script) as an identity.
+    FileIdentity file() const { return {device, inode}; }
 };
 
 /// Hands out instance handles 1, 2, 3... for started programs; after 32767 it wraps to 1 and reuses the oldest entry.

@@ -16,8 +16,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
 namespace {
@@ -27,12 +25,9 @@ const char* const kLoaderNames[] = {"wine", "wine64", "wine-preloader", "wine64-
 
 void addIdentity(const QString& path, std::vector<FileIdentity>& identities)
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return;
-    const FileIdentity identity{st.st_dev, st.st_ino};
-    if (std::find(identities.begin(), identities.end(), identity) == identities.end())
-        identities.push_back(identity);
+    const std::optional<FileIdentity> identity = IdentityOfFile(QFile::encodeName(path).constData());
+    if (identity && std::find(identities.begin(), identities.end(), *identity) == identities.end())
+        identities.push_back(*identity);
 }
 
 QString decoded(std::string_view word)
