@@ -8,7 +8,6 @@
 #include "platform/profile_lock.h"
 
 #include <QFileInfo>
-#include <QHash>
 #include <QLockFile>
 
 namespace {
@@ -45,24 +44,6 @@ QString lockFailure(const QLockFile& lock)
         return QStringLiteral("its lock file cannot be made");
     }
 }
-} // namespace
-
-struct ProfileLock::Shared {
-    explicit Shared(const QString& lockPath)
-        : file(lockPath)
-    {
-    }
-    QLockFile file;
-    bool held = false;
-};
-
-namespace {
-// The locks of the batches in force, by the profile file's path.
-QHash<QString, std::weak_ptr<ProfileLock::Shared>>& batchLocks()
-{
-    static QHash<QString, std::weak_ptr<ProfileLock::Shared>> locks;
-    return locks;
-}
 
 bool take(QLockFile& lock, const QString& lockPath)
 {
@@ -79,31 +60,24 @@ bool take(QLockFile& lock, const QString& lockPath)
 }
 } // namespace
 
-ProfileLock::ProfileLock(const QString& path, Scope scope)
+ProfileLock::ProfileLock(const QString& path)
+    : m_file(path + QStringLiteral(".lock"))
 {
-    if (const auto it = batchLocks().constFind(path); it != batchLocks().cend()) {
-        m_shared = it->lock();
-        if (m_shared)
-            return;
-        batchLocks().erase(it);
-    }
-    const QString lockPath = path + QStringLiteral(".lock");
-    m_shared = std::make_shared<Shared>(lockPath);
-    m_shared->held = take(m_shared->file, lockPath);
-    if (scope == Scope::Batch)
-        batchLocks().insert(path, m_shared);
+    // A folder in the lock file's place is nobody's lock, and waiting would not make it go.
+    m_isFolder = QFileInfo(m_file.fileName()).isDir();
+    if (!m_isFolder)
+        m_held = take(m_file, m_file.fileName());
 }
 
 ProfileLock::~ProfileLock() = default;
 
-bool ProfileLock::held() const
-{
-    return m_shared->held;
-}
-
 QString ProfileLock::failure() const
 {
-    return m_shared->held ? QString() : lockFailure(m_shared->file);
+    if (m_held)
+        return {};
+    if (m_isFolder)
+        return QStringLiteral("its lock file %1 is a folder").arg(m_file.fileName());
+    return lockFailure(m_file);
 }
 
 void SetProfileLockWaitObserver(std::function<void(const QString& lockPath)> observer)

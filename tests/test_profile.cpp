@@ -509,6 +509,10 @@ private slots:
                 const ProfileWriteBatch nested(kFile);
                 QVERIFY(WritePrivateProfileString("S", "j", "1", kFile));
             }
+            // The writes are the batch's: read back inside it, in the file only once it ends.
+            QCOMPARE(readValue("S", "k"), QStringLiteral("new"));
+            QCOMPARE(readValue("S", "j"), QStringLiteral("1"));
+            QCOMPARE(m_sandbox.read(kFile), QByteArray("[S]\r\nk=old\r\n"));
             QLockFile other(lockPath);
             QVERIFY(!other.tryLock(0));
             QCOMPARE(other.error(), QLockFile::LockFailedError);
