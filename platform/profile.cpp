@@ -20,7 +20,7 @@
 //   none while other non-ASCII bytes remain fails: those would read as UTF-8 and change meaning.
 // - A write is done under a lock file beside the file (<name>.lock, see profile_lock.cpp), so that
 //   two instances writing at once cannot undo each other's change; the file itself is only ever
-//   replaced whole (QSaveFile: a new file renamed over the old one). Inside a ProfileWriteBatch the
+//   replaced whole (a new file renamed over the old one, see saveFile). Inside a ProfileWriteBatch the
 //   writes share the batch's lock and change the file in memory; the batch's end replaces it once,
 //   so that a program killed in the middle of a save leaves the old file or the new one.
 // - A write that fails says why once on standard error: the callers never look at the result. A
@@ -38,10 +38,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -116,19 +121,62 @@ FileBytes readFile(const QFileInfo& info)
 }
 
 // Returns why the file could not be put in place, or an empty text when it was.
+//
+// By hand rather than with QSaveFile, for what is left behind when the program is killed: the new
+// file is written unnamed (O_TMPFILE), then named <name>.new and renamed over the file, so that a
+// kill leaves a named temporary file only between those two steps, and under a name the next save
+// takes over. QSaveFile names its temporary files at random, and one left behind stays for good.
 QString saveFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    // Unbuffered, and the count checked: through the buffer, a write cut short (disk full, file size
-    // limit) is reported as complete and commit() puts the shortened file in place (Qt 6.4).
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray temporary = target + ".new";
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).path());
+    // The temporary file is ours to remove: it is made and named only under the lock.
+    const auto failure = [&temporary](int fd) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(temporary.constData());
         return reason;
+    };
+    struct stat old {};
+    const bool replacing = ::stat(target.constData(), &old) == 0;
+    const mode_t mode = replacing ? (old.st_mode & 07777) : 0666;
+    bool unnamed = true;
+    int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        // A file system without unnamed files: the named one from the start.
+        unnamed = false;
+        fd = ::open(temporary.constData(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, mode);
     }
-    return file.commit() ? QString() : file.errorString();
+    if (fd < 0)
+        return failure(fd);
+    if (replacing && ::fchmod(fd, mode) != 0) // past the umask, as the old file had it
+        return failure(fd);
+    // A short write (disk full, file size limit) must never put the shortened file in place.
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, std::size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return failure(fd);
+        }
+        done += n;
+    }
+    if (::fsync(fd) != 0)
+        return failure(fd);
+    if (unnamed) {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        ::unlink(temporary.constData()); // one a killed save left
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temporary.constData(), AT_SYMLINK_FOLLOW) != 0)
+            return failure(fd);
+    }
+    if (::rename(temporary.constData(), target.constData()) != 0)
+        return failure(fd);
+    ::close(fd);
+    return {};
 }
 
 QString& lastRefusal()

@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 #include <vector>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -435,9 +437,11 @@ private slots:
         QTest::addColumn<QString>("holder");
         QTest::addColumn<int>("ageSeconds");
         QTest::addColumn<bool>("takenOver");
-        // An instance killed between creating the lock file and writing its owner leaves it empty.
+        // An instance killed between creating the lock file and writing its owner leaves it empty,
+        // and no process holds its flock any more; a live maker holds it from the start.
         QTest::newRow("empty, past the limit") << "empty" << 10 << true;
-        QTest::newRow("empty, fresh") << "empty" << 0 << false;
+        QTest::newRow("empty, fresh, its maker gone") << "empty" << 0 << true;
+        QTest::newRow("empty, its maker alive") << "empty, flock held" << 10 << false;
         QTest::newRow("no owner line, past the limit") << "garbage" << 10 << true;
         QTest::newRow("live owner, past the limit") << "live" << 10 << false;
     }
@@ -453,14 +457,20 @@ private slots:
         if (holder == QLatin1String("live"))
             QVERIFY(live.lock());
         else
-            m_sandbox.write(kFile + QStringLiteral(".lock"), holder == QLatin1String("empty") ? "" : "x\n");
+            m_sandbox.write(kFile + QStringLiteral(".lock"), holder.startsWith(u"empty") ? "" : "x\n");
+        const int maker = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(maker >= 0);
+        if (holder.endsWith(u"flock held"))
+            QCOMPARE(::flock(maker, LOCK_EX | LOCK_NB), 0);
         QFile lockFile(lockPath);
         QVERIFY(lockFile.open(QIODevice::ReadWrite));
         QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
                                      QFileDevice::FileModificationTime));
         lockFile.close();
 
-        QCOMPARE(WritePrivateProfileString("S", "k", "new", kFile), takenOver);
+        const bool written = WritePrivateProfileString("S", "k", "new", kFile);
+        ::close(maker);
+        QCOMPARE(written, takenOver);
         QCOMPARE(readValue("S", "k"), takenOver ? QStringLiteral("new") : QStringLiteral("old"));
         const QStringList left = QDir(m_sandbox.profileDir()).entryList(QDir::Files | QDir::Hidden);
         QStringList expected{kFile};
