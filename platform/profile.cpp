@@ -38,7 +38,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -60,8 +59,12 @@ bool isBareName(const QString& fileName)
 
 QString profileDirectory()
 {
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return base.isEmpty() ? QString() : base + QStringLiteral("/quillbar");
+    // As the XDG rules have it: $XDG_CONFIG_HOME, or ~/.config when it is unset, empty or not an
+    // absolute path. QStandardPaths (Qt 6.4) takes a relative one as it stands, which would put the
+    // settings under whatever folder the program was started from.
+    const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    const QString base = QDir::isAbsolutePath(configHome) ? configHome : QDir::homePath() + QStringLiteral("/.config");
+    return base + QStringLiteral("/quillbar");
 }
 
 // The file a name stands for, looked at once: its status serves the read that follows.

@@ -16,7 +16,8 @@
 // - A file that starts with a UTF-16 or UTF-32 byte-order mark (Windows editors save "Unicode" as
 //   UTF-16 LE) is read as that encoding: the rules work on its text in UTF-8, and a write puts it back
 //   in the file's encoding and byte order, behind the same mark. Such a file whose bytes would not
-//   come back unchanged (an odd length, a lone surrogate) is read as far as it decodes, never written.
+//   come back unchanged (an odd length, a lone surrogate) is read with a replacement character for
+//   what does not decode, and never written.
 #include "platform/profile_text.h"
 
 #include "platform/windows_1252.h"
@@ -93,7 +94,7 @@ ProfileText::ProfileText(QByteArray bytes)
 {
     for (std::size_t i = 0; i < std::size(kConvertedMarks); ++i) {
         if (m_bytes.startsWith(kConvertedMarks[i].mark)) {
-            m_encoding = Encoding(int(Encoding::Utf16LE) + int(i));
+            m_encoding = Encoding(int(Encoding::Utf32BE) + int(i));
             QStringDecoder decoder(kConvertedMarks[i].encoding, QStringDecoder::Flag::Stateless);
             const QString text = decoder(QByteArrayView(m_bytes).sliced(kConvertedMarks[i].mark.size()));
             m_fileBytes = std::move(m_bytes);
@@ -111,7 +112,7 @@ QByteArray ProfileText::fileBytes(QByteArray working) const
 {
     if (!isConverted())
         return working;
-    const ConvertedMark& converted = kConvertedMarks[int(m_encoding) - int(Encoding::Utf16LE)];
+    const ConvertedMark& converted = kConvertedMarks[int(m_encoding) - int(Encoding::Utf32BE)];
     QStringEncoder encoder(converted.encoding, QStringEncoder::Flag::Stateless);
     return converted.mark.toByteArray() + QByteArray(encoder(QString::fromUtf8(working)));
 }

@@ -56,7 +56,8 @@ public:
 private:
     bool nameMatches(QByteArrayView name, QStringView wanted) const;
 
-    enum class Encoding { Utf8, Windows1252, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
+    // The converted ones in the order of their byte-order marks in profile_text.cpp.
+    enum class Encoding { Utf8, Windows1252, Utf32BE, Utf32LE, Utf16LE, Utf16BE };
     bool isConverted() const { return m_encoding > Encoding::Windows1252; }
 
     QByteArray m_bytes;

@@ -1,6 +1,7 @@
 #include "platform/profile.h"
 #include "platform/profile_lock.h"
 #include "support/profile_sandbox.h"
+#include "support/warning_log.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -8,11 +9,13 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -29,6 +32,25 @@ QByteArray bytes(const char (&text)[N])
 }
 
 const QString kFile = QStringLiteral("QBAR.INI");
+
+// Text as a file in UTF-16 or UTF-32 with its byte-order mark, in the given byte order.
+QByteArray unicodeFile(QStringView text, int unitBytes, bool bigEndian)
+{
+    QByteArray out;
+    const auto put = [&out, unitBytes, bigEndian](char32_t unit) {
+        for (int i = 0; i < unitBytes; ++i)
+            out += char((unit >> (8 * (bigEndian ? unitBytes - 1 - i : i))) & 0xFF);
+    };
+    put(0xFEFF);
+    if (unitBytes == 2) {
+        for (const QChar c : text)
+            put(c.unicode());
+    } else {
+        for (const char32_t c : text.toUcs4())
+            put(c);
+    }
+    return out;
+}
 const QString kDefault = QStringLiteral("dflt");
 
 QString readValue(const QString& section, const QString& key, const QString& fileName = kFile)
@@ -167,6 +189,58 @@ private slots:
         QDir(m_sandbox.profileDir()).rmdir(kFile);
     }
 
+    void refusalsSayWhy_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("lock file is a folder") << "lock folder" << "its lock file %1.lock is a folder";
+        QTest::newRow("above the size limit") << "oversized" << "it is larger than 16777216 bytes";
+    }
+    void refusalsSayWhy()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, reason);
+        const QByteArray before = "[S]\r\nk=v\r\n" + QByteArray(setup == u"oversized" ? 16 * 1024 * 1024 : 0, ';');
+        m_sandbox.write(kFile, before);
+        const QString lockPath = m_sandbox.path(kFile) + QStringLiteral(".lock");
+        if (setup == u"lock folder")
+            QVERIFY(QDir().mkdir(lockPath));
+        int waits = 0;
+        SetProfileLockWaitObserver([&waits](const QString&) { ++waits; });
+        const WarningLog log;
+        {
+            const ProfileWriteBatch save(kFile); // which says why, whatever an earlier one said
+            QVERIFY(!WritePrivateProfileString("S", "k", "new", kFile));
+        }
+        SetProfileLockWaitObserver({});
+        QDir().rmdir(lockPath);
+        QCOMPARE(waits, 0); // a folder is nobody's lock: nothing to wait for
+        QCOMPARE(log.messages(), QStringList{"Settings not saved in " + m_sandbox.path(kFile) + ": "
+                                             + reason.replace(QStringLiteral("%1"), m_sandbox.path(kFile))});
+        QCOMPARE(m_sandbox.read(kFile), before);
+    }
+
+    void relativeConfigHomeIgnored()
+    {
+        // The XDG rules: a value that is not an absolute path is ignored, as an empty one.
+        const QTemporaryDir home;
+        const QString startFolder = home.path() + QStringLiteral("/started-here");
+        QVERIFY(QDir().mkpath(startFolder));
+        const QByteArray savedHome = qgetenv("HOME");
+        const QByteArray savedConfigHome = qgetenv("XDG_CONFIG_HOME");
+        const QString savedFolder = QDir::currentPath();
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_CONFIG_HOME", "relative/config");
+        QDir::setCurrent(startFolder);
+        const bool written = WritePrivateProfileString("S", "k", "v", kFile);
+        QDir::setCurrent(savedFolder);
+        qputenv("HOME", savedHome);
+        qputenv("XDG_CONFIG_HOME", savedConfigHome);
+        QVERIFY(written);
+        QVERIFY(QFile::exists(home.path() + QStringLiteral("/.config/quillbar/") + kFile));
+        QVERIFY(QDir(startFolder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    }
+
     void writeKeepsOtherBytes_data()
     {
         QTest::addColumn<QByteArray>("before");
@@ -224,6 +298,74 @@ private slots:
         m_sandbox.write(kFile, before);
         QVERIFY(WritePrivateProfileString("Settings", "New", value, kFile));
         QCOMPARE(m_sandbox.read(kFile), after);
+    }
+
+    void unicodeFiles_data()
+    {
+        QTest::addColumn<int>("unitBytes");
+        QTest::addColumn<bool>("bigEndian");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("after");
+        const QString file = QStringLiteral("; M\u00fcller\r\n[Settings]\r\nName = J\u00fcrgen \u20ac \U0001F600\r\nOther=1\r\n");
+        const std::tuple<const char*, int, bool> encodings[] = {
+            {"UTF-16 LE", 2, false}, {"UTF-16 BE", 2, true}, {"UTF-32 LE", 4, false}, {"UTF-32 BE", 4, true}};
+        for (const auto& [name, unitBytes, bigEndian] : encodings) {
+            QTest::addRow("%s: value replaced", name)
+                << unitBytes << bigEndian << file << "Name" << QStringLiteral("\u65e5\u672c")
+                << QStringLiteral("; M\u00fcller\r\n[Settings]\r\nName = \u65e5\u672c\r\nOther=1\r\n");
+            QTest::addRow("%s: key added", name)
+                << unitBytes << bigEndian << file << "New" << QStringLiteral("\u00e9")
+                << file + QStringLiteral("New=\u00e9\r\n");
+            QTest::addRow("%s: section added to a mark only", name)
+                << unitBytes << bigEndian << QString() << "New" << QStringLiteral("\u00e9")
+                << QStringLiteral("[Settings]\r\nNew=\u00e9\r\n");
+        }
+    }
+    void unicodeFiles()
+    {
+        QFETCH(int, unitBytes);
+        QFETCH(bool, bigEndian);
+        QFETCH(QString, before);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, after);
+        m_sandbox.write(kFile, unicodeFile(before, unitBytes, bigEndian));
+        if (!before.isEmpty())
+            QCOMPARE(readValue("Settings", "Name"), QStringLiteral("J\u00fcrgen \u20ac \U0001F600"));
+        QVERIFY(WritePrivateProfileString("Settings", key, value, kFile));
+        QCOMPARE(m_sandbox.read(kFile), unicodeFile(after, unitBytes, bigEndian));
+        QCOMPARE(readValue("Settings", key), value);
+    }
+
+    void brokenUnicodeFilesNeverWritten_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("readable");
+        QTest::addColumn<QString>("reason");
+        const QByteArray settings = unicodeFile(u"[S]\r\nk=v\r\n", 2, false);
+        QTest::newRow("UTF-16, an odd byte at the end") << settings + 'x' << "v" << "UTF-16";
+        QTest::newRow("UTF-16, a lone surrogate")
+            << settings + unicodeFile(u"j=", 2, false).sliced(2) + QByteArray("\x00\xD8", 2) << "v" << "UTF-16";
+        QTest::newRow("UTF-32, a unit past Unicode")
+            << unicodeFile(u"[S]\r\nk=v\r\n", 4, true) + QByteArray("\x7F\x00\x00\x00", 4) << "v" << "UTF-32";
+    }
+    void brokenUnicodeFilesNeverWritten()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, readable);
+        QFETCH(QString, reason);
+        m_sandbox.write(kFile, file);
+        QCOMPARE(readValue("S", "k"), readable);
+        const WarningLog log;
+        {
+            const ProfileWriteBatch save(kFile); // which says why, whatever an earlier one said
+            QVERIFY(!WritePrivateProfileString("S", "k", "new", kFile));
+        }
+        QCOMPARE(m_sandbox.read(kFile), file);
+        QCOMPARE(log.messages(), QStringList{"Settings not saved in " + m_sandbox.path(kFile) + ": its "
+                                             + reason + " text is broken and would not be written back as it was"});
     }
 
     void newFileAndFolder()
