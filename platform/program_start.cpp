@@ -104,6 +104,7 @@ Launch windowsLaunch(const QString& windowsPath, QStringList arguments)
     started.inode = st.st_ino;
     started.windowsPath = windowsPath;
     started.wineLoaders = WineLoaderFiles(launcher);
+    started.winePrefix = QFile::encodeName(WinePrefix()).toStdString();
     return Launch{launcher, std::move(arguments), std::move(started)};
 }
 
@@ -130,11 +131,13 @@ Launch linuxLaunch(const QString& programPart, QStringList arguments)
     std::vector<FileIdentity> loaders = WineLoaderFiles(path);
     if (std::find(loaders.begin(), loaders.end(), started.file()) != loaders.end()) {
         started.wineLoaders = std::move(loaders);
+        started.winePrefix = QFile::encodeName(WinePrefix()).toStdString();
         if (!arguments.isEmpty() && IsWindowsPath(arguments.front()))
             started.windowsPath = arguments.front();
     } else if (const std::optional<HashBangLine> line = ReadHashBangLine(path)) {
         // A script's processes execute the program its #! line runs, not the script.
         started.isScript = true;
+        started.scriptWords = HashBangWords(*line) + 1;
         if (const QString interpreter = ProgramRunningScript(*line); !interpreter.isEmpty())
             started.interpreter = IdentityOfFile(QFile::encodeName(interpreter).constData());
     }

@@ -44,6 +44,10 @@ struct StartedProgram {
     std::string resolvedPath{}; ///< The same with every symbolic link resolved.
     QString windowsPath{}; ///< For a Windows program run through Wine: its path as the command line gave it.
     std::vector<FileIdentity> wineLoaders{}; ///< For a start through Wine: the loader files of that Wine (else empty).
+    std::string winePrefix{}; ///< For a start through Wine: the prefix it runs in, in the file system's encoding.
+    /// For a script: how many leading words of its processes' command lines may hold its path (the
+    /// words of its #! line, and one for the path).
+    std::size_t scriptWords = 0;
 
     /// The program file (the script file for a #! script) as an identity.
     FileIdentity file() const { return {device, inode}; }
