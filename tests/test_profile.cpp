@@ -118,6 +118,17 @@ private slots:
         QTest::newRow("Windows-1252 section name without case")
             << bytes("[\xC4rger]\r\nk=1") << QStringLiteral("ärger") << k << "1";
         QTest::newRow("NUL ends the value") << bytes("[S]\r\nk=ab\0cd\r\n") << s << k << "ab";
+        // UTF-8 is told from Windows-1252 piece by piece; a character across the pieces' border
+        // at byte 4,096 (here in a comment) leaves the file UTF-8.
+        for (const QString& character : {QStringLiteral("\u00fc"), QStringLiteral("\u20ac"), QStringLiteral("\U0001F600")}) {
+            const QByteArray encoded = character.toUtf8();
+            for (qsizetype before = 1; before < encoded.size(); ++before) {
+                const QByteArray head = "[S]\r\n;";
+                const QByteArray filler(4096 - before - head.size(), 'x');
+                QTest::addRow("UTF-8, %d of %d bytes before byte 4,096", int(before), int(encoded.size()))
+                    << head + filler + encoded + "\r\nk=\xC3\xA9\r\n" << s << k << QStringLiteral("\u00e9");
+            }
+        }
     }
     void readRules()
     {
@@ -283,6 +294,9 @@ private slots:
         QTest::newRow("Windows-1252 file stays 1252")
             << bytes("[Settings]\r\nName=M\xFCller\r\n") << QStringLiteral("Jürgen € 日本")
             << bytes("[Settings]\r\nName=M\xFCller\r\nNew=J\xFCrgen \x80 ??\r\n");
+        QTest::newRow("Windows-1252 file's last accented value replaced by ASCII")
+            << bytes("[Settings]\r\nA=1\r\nNew=M\xFCller\r\n") << QStringLiteral("C:\\VB\\VB.EXE")
+            << bytes("[Settings]\r\nA=1\r\nNew=C:\\VB\\VB.EXE\r\n");
         QTest::newRow("UTF-8 file stays UTF-8")
             << bytes("[Settings]\r\nName=M\xC3\xBCller\r\n") << QStringLiteral("€")
             << bytes("[Settings]\r\nName=M\xC3\xBCller\r\nNew=\xE2\x82\xAC\r\n");
@@ -366,6 +380,48 @@ private slots:
         QCOMPARE(m_sandbox.read(kFile), file);
         QCOMPARE(log.messages(), QStringList{"Settings not saved in " + m_sandbox.path(kFile) + ": its "
                                              + reason + " text is broken and would not be written back as it was"});
+    }
+
+    void windows1252Table_data()
+    {
+        QTest::addColumn<int>("byte");
+        QTest::addColumn<int>("codePoint");
+        // The code page's 0x80-0x9F, where it differs from Latin-1; its five unassigned bytes
+        // stand for the C1 controls.
+        const int table[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                               0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                               0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                               0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+        for (int i = 0; i < 32; ++i)
+            QTest::addRow("0x%X", 0x80 + i) << 0x80 + i << table[i];
+    }
+    void windows1252Table()
+    {
+        QFETCH(int, byte);
+        QFETCH(int, codePoint);
+        // The 0xFF makes the file Windows-1252 whatever the byte is.
+        const QByteArray file = "[S]\r\nk=" + QByteArray(1, char(byte)) + "\r\nmark=\xFF\r\n";
+        m_sandbox.write(kFile, file);
+        QCOMPARE(readValue("S", "k"), QString(QChar(char16_t(codePoint))));
+        QVERIFY(WritePrivateProfileString("S", "back", QString(QChar(char16_t(codePoint))), kFile));
+        QCOMPARE(m_sandbox.read(kFile), file + "back=" + char(byte) + "\r\n");
+    }
+
+    void outsideWindows1252IsOneQuestionMark_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("ideograph") << QStringLiteral("a\u65e5b") << QByteArray("a?b");
+        QTest::newRow("emoji, a surrogate pair") << QStringLiteral("a\U0001F600b") << QByteArray("a?b");
+        QTest::newRow("two emoji") << QStringLiteral("\U0001F600\U0001F601") << QByteArray("??");
+    }
+    void outsideWindows1252IsOneQuestionMark()
+    {
+        QFETCH(QString, value);
+        QFETCH(QByteArray, stored);
+        m_sandbox.write(kFile, "[S]\r\nmark=\xFF\r\n");
+        QVERIFY(WritePrivateProfileString("S", "k", value, kFile));
+        QCOMPARE(m_sandbox.read(kFile), "[S]\r\nmark=\xFF\r\nk=" + stored + "\r\n");
     }
 
     void newFileAndFolder()
