@@ -80,16 +80,21 @@ private slots:
         const QStringList paths = {" C:\\A\\VB.EXE ", "  D:\\B\\VB.EXE", "E:\\C\\VB.EXE  "};
         m_fixture.link([paths](int n) { return paths.value(n - 1); });
         AppState& state = State();
-        state.Minimize = 1;
+        // Values apart, so that a key written or read for another shows (a hand-edited file may
+        // hold any number in a flag).
+        state.Minimize = -5;
         state.VBINI = 1;
         state.EXELevel = 2;
-        state.Reload = 1;
+        state.Reload = 7;
         SaveSettings();
 
         QCOMPARE(m_sandbox.read(kQbar),
-                 settingsFile("Minimize=1\r\nVBINI=1\r\nEXELevel=2\r\nReload=1\r\nCount=0\r\n"
+                 settingsFile("Minimize=-5\r\nVBINI=1\r\nEXELevel=2\r\nReload=7\r\nCount=0\r\n"
                               "Option1=C:\\A\\VB.EXE\r\nOption2=D:\\B\\VB.EXE\r\nOption3=E:\\C\\VB.EXE\r\n"));
-        // The closing LoadSettings has taken the chosen path and rebuilt the list.
+        // The closing LoadSettings has read each key back, taken the chosen path and rebuilt the list.
+        QCOMPARE(state.Minimize, -5);
+        QCOMPARE(state.VBINI, 1);
+        QCOMPARE(state.Reload, 7);
         QCOMPARE(state.VbExePath, QStringLiteral("D:\\B\\VB.EXE"));
         QCOMPARE(m_list.count(), 4);
     }
