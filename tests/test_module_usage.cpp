@@ -401,6 +401,17 @@ void TestModuleUsage::zombieIsNotCounted()
     QTRY_COMPARE_WITH_TIMEOUT(GetModuleUsage(handle), int16_t(0), 10000);
 
     QCOMPARE(ProcessState(zombie), 'Z');
+    // The started process itself, told by its pid and start time, counts only while it runs: a
+    // started program is no child of the tool, and whoever reaps it may take a while.
+    const std::optional<ProcessStatus> status = ReadProcessStatus(QByteArray::number(zombie).constData());
+    QVERIFY(status.has_value());
+    // A file no process runs, so that only the pid can count.
+    const QString neverRun = writeScript(QStringLiteral("never-run"), "");
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(neverRun).constData(), &st), 0);
+    const StartedProgram startedZombie{
+        .pid = zombie, .device = st.st_dev, .inode = st.st_ino, .startTime = status->startTime};
+    QCOMPARE(CountRunningInstances(startedZombie), 0);
     QCOMPARE(::waitpid(zombie, nullptr, 0), zombie);
 }
 
@@ -415,6 +426,8 @@ void TestModuleUsage::countsAProcessWhoseFirstThreadHasEnded()
     // Such a process shows as a zombie while its second thread runs on.
     QTRY_COMPARE_WITH_TIMEOUT(ProcessState(started), 'Z', 10000);
     QTRY_COMPARE_WITH_TIMEOUT(ProcessState(other), 'Z', 10000);
+    // Asked again, as every tick asks: such a process is never remembered as one to pass over.
+    QCOMPARE(GetModuleUsage(handle), int16_t(2));
     QCOMPARE(GetModuleUsage(handle), int16_t(2));
 
     QCOMPARE(::kill(started, SIGKILL), 0);
