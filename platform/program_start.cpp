@@ -161,8 +161,9 @@ int16_t Shell(const QString& commandLine, int showMode)
 
     // Show modes are not passed on: neither X11 nor Wayland has a portable way to ask another
     // program to show its first window minimized or to leave the activation elsewhere, so the
-    // started program and the window manager decide. Both modes start the program alike.
-    Q_UNUSED(showMode);
+    // started program and the window manager decide. Both modes start the program alike; the
+    // mode is kept with the started program.
+    launch.started.showMode = showMode;
 
     // No shell sees the line: the program is executed directly with the split arguments.
     // startDetached forks twice and puts the program in its own session, so it outlives the tool
@@ -191,4 +192,9 @@ std::optional<FileIdentity> IdentityOfFile(const char* path)
 std::optional<StartedProgram> FindStartedProgram(int16_t instance)
 {
     return startedPrograms().find(instance);
+}
+
+int16_t LastStartedInstance()
+{
+    return startedPrograms().last();
 }

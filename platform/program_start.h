@@ -48,6 +48,8 @@ struct StartedProgram {
     /// For a script: how many leading words of its processes' command lines may hold its path (the
     /// words of its #! line, and one for the path).
     std::size_t scriptWords = 0;
+    /// The show mode it was started with. Kept, not passed on (see Shell).
+    int showMode = 0;
 
     /// The program file (the script file for a #! script) as an identity.
     FileIdentity file() const { return {device, inode}; }
@@ -60,6 +62,8 @@ public:
     int16_t add(const StartedProgram& program);
     /// The program behind a handle, or nothing for a handle never handed out.
     std::optional<StartedProgram> find(int16_t handle) const;
+    /// The handle handed out last, or 0 before the first.
+    int16_t last() const { return m_entries.empty() ? int16_t(0) : int16_t(m_next == 1 ? 32767 : m_next - 1); }
 
 private:
     std::vector<StartedProgram> m_entries; // handle h at index h - 1
@@ -71,3 +75,7 @@ int16_t Shell(const QString& commandLine, int showMode);
 
 /// The program behind an instance handle returned by Shell, or nothing for an unknown handle.
 std::optional<StartedProgram> FindStartedProgram(int16_t instance);
+
+/// The instance handle Shell returned last, or 0 before its first start: for the tests of the
+/// commands, which keep no handle of VB Load's start.
+int16_t LastStartedInstance();
