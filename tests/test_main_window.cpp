@@ -348,37 +348,42 @@ void TestMainWindow::configureHidesTheMainWindowAndShowsTheDialog()
 
 void TestMainWindow::droppedFilesAreAdded_data()
 {
-    QTest::addColumn<QList<QUrl>>("urls"); // none: text is dropped
-    QTest::addColumn<bool>("onTheField");
+    QTest::addColumn<QList<QUrl>>("urls"); // none: only text is dropped
+    QTest::addColumn<QString>("target");   // "field", "button", or "" for the window itself
     QTest::addColumn<int>("stored");
     QTest::addColumn<QString>("during"); // "build", "lock" (another program holds QBAR.INI's), or ""
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QStringList>("added");
-    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("current"); // empty: the dropped text is typed into the field
     const auto file = [](const char* path) { return QUrl::fromLocalFile(QString::fromUtf8(path)); };
     const QList<QUrl> three{file("/w/A.MAK"), file("/w/B.MAK"), file("/w/C.MAK")};
     const QStringList none;
-    QTest::newRow("one file") << QList<QUrl>{file("/w/ONE.MAK")} << false << 1 << "" << true
+    QTest::newRow("one file") << QList<QUrl>{file("/w/ONE.MAK")} << "" << 1 << "" << true
                               << QStringList{"/w/ONE.MAK"} << "/w/ONE.MAK";
     QTest::newRow("three files on the field")
-        << three << true << 1 << "" << true << QStringList{"/w/A.MAK", "/w/B.MAK", "/w/C.MAK"} << "/w/C.MAK";
-    QTest::newRow("a URL") << QList<QUrl>{QUrl("https://example.org/A.MAK")} << false << 1 << "" << false << none
+        << three << "field" << 1 << "" << true << QStringList{"/w/A.MAK", "/w/B.MAK", "/w/C.MAK"} << "/w/C.MAK";
+    QTest::newRow("one file on a button") << QList<QUrl>{file("/w/ONE.MAK")} << "button" << 1 << "" << true
+                                          << QStringList{"/w/ONE.MAK"} << "/w/ONE.MAK";
+    QTest::newRow("a URL") << QList<QUrl>{QUrl("https://example.org/A.MAK")} << "" << 1 << "" << false << none
                            << "P1.MAK";
-    QTest::newRow("a URL and a file") << QList<QUrl>{QUrl("https://example.org/A.MAK"), file("/w/B.MAK")} << false
+    QTest::newRow("a URL and a file") << QList<QUrl>{QUrl("https://example.org/A.MAK"), file("/w/B.MAK")} << ""
                                       << 1 << "" << true << QStringList{"/w/B.MAK"} << "/w/B.MAK";
-    QTest::newRow("text") << QList<QUrl>() << false << 1 << "" << false << none << "P1.MAK";
-    QTest::newRow("a short name") << QList<QUrl>{file("/ab")} << false << 1 << "" << true << none << "P1.MAK";
-    QTest::newRow("at the cap") << QList<QUrl>{file("/w/A.MAK")} << false << 100 << "" << true << none
+    QTest::newRow("text") << QList<QUrl>() << "" << 1 << "" << false << none << "P1.MAK";
+    QTest::newRow("text on the field, typed there as before") << QList<QUrl>() << "field" << 1 << "" << true
+                                                             << none << "";
+    QTest::newRow("a short name") << QList<QUrl>{file("/ab")} << "" << 1 << "" << true << none << "P1.MAK";
+    QTest::newRow("at the cap") << QList<QUrl>{file("/w/A.MAK")} << "" << 100 << "" << true << none
                                 << "/w/A.MAK";
-    QTest::newRow("during a build") << three << false << 1 << "build" << false << none << "P1.MAK";
+    QTest::newRow("during a build") << three << "" << 1 << "build" << false << none << "P1.MAK";
+    QTest::newRow("during a build, on the field") << three << "field" << 1 << "build" << false << none << "P1.MAK";
     QTest::newRow("three files, one wait for a held lock")
-        << three << false << 1 << "lock" << true << none << "/w/C.MAK";
+        << three << "" << 1 << "lock" << true << none << "/w/C.MAK";
 }
 
 void TestMainWindow::droppedFilesAreAdded()
 {
     QFETCH(QList<QUrl>, urls);
-    QFETCH(bool, onTheField);
+    QFETCH(QString, target);
     QFETCH(int, stored);
     QFETCH(QString, during);
     QFETCH(bool, accepted);
@@ -411,29 +416,36 @@ void TestMainWindow::droppedFilesAreAdded()
     int waits = 0;
     SetProfileLockWaitObserver([&waits](const QString&) { ++waits; });
 
+    // As a file manager offers files: their URLs, and their paths as text as well.
     QMimeData data;
-    if (urls.isEmpty())
-        data.setText(QStringLiteral("/w/TEXT.MAK"));
-    else
-        data.setUrls(urls);
-    QWidget* target = onTheField ? static_cast<QWidget*>(form.Filelist->lineEdit()) : &form;
-    const QPoint at = target->rect().center();
-    // Offered as a move as well: a move would have the source delete the makefile.
+    QStringList paths;
+    for (const QUrl& url : urls)
+        paths << (url.isLocalFile() ? url.toLocalFile() : url.toString());
+    data.setText(urls.isEmpty() ? QStringLiteral("/w/TEXT.MAK") : paths.join(u'\n'));
+    data.setUrls(urls);
+    QWidget* on = target == "field" ? static_cast<QWidget*>(form.Filelist->lineEdit())
+        : target == "button"        ? static_cast<QWidget*>(form.PicBtn2)
+                                    : static_cast<QWidget*>(&form);
+    const QPoint at = on->rect().center();
+    // Offered as a move (Shift held), which would have the source delete the makefile.
     const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
-    QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
+    QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+    QCOMPARE(enter.proposedAction(), Qt::MoveAction);
+    QApplication::sendEvent(on, &enter);
     QCOMPARE(enter.isAccepted(), accepted);
-    QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
-    drop.setDropAction(Qt::MoveAction);
-    QApplication::sendEvent(target, &drop);
+    QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(on, &drop);
     SetProfileLockWaitObserver({});
     QCOMPARE(drop.isAccepted(), accepted);
-    if (accepted)
+    if (accepted && !urls.isEmpty())
         QCOMPARE(drop.dropAction(), Qt::CopyAction);
 
     QCOMPARE(waits, during == "lock" ? 1 : 0);
     QCOMPARE(entries(*form.Filelist), before + added);
-    QCOMPARE(form.Filelist->currentText(), current);
+    if (current.isEmpty())
+        QVERIFY(form.Filelist->currentText().contains(QStringLiteral("/w/TEXT.MAK")));
+    else
+        QCOMPARE(form.Filelist->currentText(), current);
     if (stored == 100) { // as Add at 100: stored as the 101st entry, never shown
         QCOMPARE(SettingsFixture::stored("Count"), QStringLiteral("101"));
         QCOMPARE(SettingsFixture::stored("MAK101"), QStringLiteral("/w/A.MAK"));
