@@ -82,7 +82,9 @@ void FilelistRemoval::removeHighlighted(int row)
     if (!IsStoredProject(row))
         return;
     RemoveProject(row);
-    // Still open on the entry that took the removed one's place.
+    // Still open, fitted to the shorter list, on the entry that took the removed one's place.
+    if (m_box.view()->isVisible())
+        m_box.showPopup();
     if (m_box.count() > 0)
         m_box.view()->setCurrentIndex(m_box.model()->index(std::min(row, m_box.count() - 1), 0));
 }
