@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 
 #include <algorithm>
 #include <memory>
@@ -29,6 +30,10 @@ QString FilelistRemoval::itemText()
 
 bool FilelistRemoval::eventFilter(QObject* watched, QEvent* event)
 {
+    // Before anything else: the box is gone already when its list is destroyed.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::MouseButtonRelease && type != QEvent::ContextMenu)
+        return false;
     QAbstractItemView* view = m_box.view();
     if (watched == view && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {

@@ -26,7 +26,8 @@
 #include <QUrl>
 
 namespace {
-const QByteArray kThreeProjects = "[Settings]\r\nVBINI=1\r\nCount=3\r\nMAK1=P1.MAK\r\nMAK2=P2.MAK\r\nMAK3=P3.MAK\r\n";
+const QByteArray kThreeProjects =
+    "[Settings]\r\nVBINI=1\r\nCount=3\r\nMAK1=P1.MAK\r\nMAK2=P2.MAK\r\nMAK3=P3.MAK\r\n";
 const QByteArray kRecentFiles = "[Visual Basic]\r\nRecentFile1=R1.MAK\r\nRecentFile2=R2.MAK\r\n"
                                 "RecentFile3=R3.MAK\r\nRecentFile4=R4.MAK\r\n";
 
@@ -494,9 +495,11 @@ void TestMainWindow::contextMenusOfferRemoval_data()
     QTest::addColumn<bool>("offered");
     QTest::addColumn<QStringList>("projects");
     QTest::newRow("a project in the open list") << false << 6 << true << QStringList{"P1.MAK", "P2.MAK"};
-    QTest::newRow("a recent file in the open list") << false << 0 << false << QStringList{"P1.MAK", "P2.MAK", "P3.MAK"};
+    QTest::newRow("a recent file in the open list")
+        << false << 0 << false << QStringList{"P1.MAK", "P2.MAK", "P3.MAK"};
     QTest::newRow("the field holding a project") << true << 4 << true << QStringList{"P2.MAK", "P3.MAK"};
-    QTest::newRow("the field holding a recent file") << true << 2 << false << QStringList{"P1.MAK", "P2.MAK", "P3.MAK"};
+    QTest::newRow("the field holding a recent file")
+        << true << 2 << false << QStringList{"P1.MAK", "P2.MAK", "P3.MAK"};
 }
 
 void TestMainWindow::contextMenusOfferRemoval()

@@ -320,7 +320,8 @@ void TestProgramStart::linuxFileNamesReachWindowsProgramsAsWindowsPaths()
     for (const QString& drive : drives)
         QVERIFY(QFile::link(placed(drive.section(u'=', 1)), dosdevices + u'/' + drive.section(u'=', 0, 0)));
 
-    const QString reason = QStringLiteral("\"%1\" is handed over as it stands: no drive of the Wine prefix %2 leads to it")
+    const QString reason = QStringLiteral("\"%1\" is handed over as it stands: no drive of the Wine prefix %2 "
+                                          "leads to it")
                                .arg(placed(fileName), m_prefix.prefix());
     if (saysWhy)
         QTest::ignoreMessage(QtWarningMsg, qPrintable(reason));

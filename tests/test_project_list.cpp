@@ -160,7 +160,9 @@ private slots:
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<QString>("current");
         QTest::addColumn<QString>("hidden"); // MAK101, or "<missing>"
-        const QString a = QStringLiteral("/w/A.MAK"), b = QStringLiteral("/w/B.MAK"), c = QStringLiteral("/w/C.MAK");
+        const QString a = QStringLiteral("/w/A.MAK");
+        const QString b = QStringLiteral("/w/B.MAK");
+        const QString c = QStringLiteral("/w/C.MAK");
         QTest::newRow("one") << 2 << QStringList{a} << "3" << (projectNames(1, 2) << a) << a << "<missing>";
         QTest::newRow("three") << 2 << QStringList{a, b, c} << "5" << (projectNames(1, 2) << a << b << c) << c
                                << "<missing>";
@@ -203,13 +205,15 @@ private slots:
         QTest::newRow("first") << 0 << unchanged << 0 << QStringList{"P2.MAK", "P3.MAK"} << false;
         QTest::newRow("middle") << 0 << unchanged << 1 << QStringList{"P1.MAK", "P3.MAK"} << false;
         QTest::newRow("last") << 0 << unchanged << 2 << QStringList{"P1.MAK", "P2.MAK"} << false;
-        QTest::newRow("first project after the recent files") << 1 << unchanged << 4 << QStringList{"P2.MAK", "P3.MAK"} << false;
+        QTest::newRow("first project after the recent files")
+            << 1 << unchanged << 4 << QStringList{"P2.MAK", "P3.MAK"} << false;
         QTest::newRow("a recent file stays") << 1 << unchanged << 1 << projectNames(1, 3) << false;
         QTest::newRow("past the end") << 0 << unchanged << 3 << projectNames(1, 3) << false;
         QTest::newRow("another instance added one since")
             << 0 << QByteArray("other") << 1 << QStringList{"P1.MAK", "P3.MAK", "X.MAK"} << false;
         QTest::newRow("moved up since: found by its text")
-            << 0 << QByteArray("[Settings]\r\nCount=2\r\nMAK1=P2.MAK\r\nMAK2=P3.MAK\r\n") << 2 << QStringList{"P2.MAK"} << false;
+            << 0 << QByteArray("[Settings]\r\nCount=2\r\nMAK1=P2.MAK\r\nMAK2=P3.MAK\r\n") << 2
+            << QStringList{"P2.MAK"} << false;
         QTest::newRow("gone since: nothing removed")
             << 0 << QByteArray("[Settings]\r\nCount=2\r\nMAK1=P1.MAK\r\nMAK2=P2.MAK\r\n") << 2
             << projectNames(1, 2) << false;
