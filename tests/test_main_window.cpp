@@ -527,6 +527,12 @@ void TestMainWindow::contextMenusOfferRemoval()
         const QPoint at = view->visualRect(form.Filelist->model()->index(row, 0)).center();
         items = pickFromContextMenu(view->viewport(), at, FilelistRemoval::itemText());
         QCOMPARE(items.size(), offered ? 1 : 0);
+        // The right button's release, where no menu took it, must not pick the entry and close the list.
+        const QString field = form.Filelist->currentText();
+        QTest::qWait(QApplication::doubleClickInterval() + 100); // no longer the release of the opening
+        QTest::mouseRelease(view->viewport(), Qt::RightButton, Qt::NoModifier, at);
+        QVERIFY(view->isVisible());
+        QCOMPARE(form.Filelist->currentText(), field);
         form.Filelist->hidePopup();
     }
     QCOMPARE(items.contains(FilelistRemoval::itemText()), offered);
