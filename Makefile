@@ -1,28 +1,46 @@
 # Two commands do all the set-up on a fresh Debian 12 machine: `make run` and `make test`.
 BUILD_DIR ?= build
+# cmake --build runs make again below this one; its "Entering directory" lines say nothing here.
+MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
+# ON makes every compiler warning an error (CI sets it); left empty, each build folder keeps what it
+# was configured with, which is off unless asked for.
+WARNINGS_AS_ERRORS ?=
+# CMake's own warnings are shown; its progress lines are not.
+CMAKE_OPTIONS = --log-level=WARNING -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	$(if $(WARNINGS_AS_ERRORS),-DQUILLBAR_WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS))
 
-.PHONY: deps configure build run test bench install package sanitize fuzz clean
+.PHONY: deps configure program build run test bench install package sanitize fuzz clean
 
+# Installs only what is missing, and is silent when nothing is.
 deps:
 	@./tools/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD_DIR) $(CMAKE_OPTIONS)
 
+# The program alone, for `make run`: no test, tool or benchmark is built before the window shows.
+program: configure
+	@cmake --build $(BUILD_DIR) --target quillbar -j $(JOBS)
+
+# Everything of the default build: the program, the tests and what they start, the desktop files.
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+run: program
 	$(BUILD_DIR)/quillbar
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # The benchmarks (Google Benchmark): the usage count among a crowd of processes, the profile and
-# settings layers, and start-up against a bare window on an X server of its own.
-bench: build
+# settings layers, and start-up against a bare window on an X server of its own. They are built
+# from here on in this build folder.
+bench:
+	@./tools/install-deps bench
+	@cmake -S . -B $(BUILD_DIR) $(CMAKE_OPTIONS) -DQUILLBAR_BENCHMARKS=ON
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	$(BUILD_DIR)/bench/bench_module_usage
 	$(BUILD_DIR)/bench/bench_profile
 	$(BUILD_DIR)/bench/bench_settings
@@ -41,7 +59,7 @@ package: build
 # UndefinedBehaviorSanitizer. With gcc, so that the code checked is the code the normal build makes
 # (make fuzz brings clang in). Halting settings: tests/CMakeLists.txt; suppressions: tests/sanitizers/.
 sanitize: deps
-	@cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DQUILLBAR_SANITIZE=address;undefined" >/dev/null
+	@cmake -S . -B build-sanitize $(CMAKE_OPTIONS) "-DQUILLBAR_SANITIZE=address;undefined"
 	@cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
 
@@ -50,7 +68,7 @@ sanitize: deps
 FUZZ_SECONDS ?= 60
 fuzz:
 	@./tools/install-deps fuzz
-	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DQUILLBAR_FUZZER=ON >/dev/null
+	@cmake -S . -B build-fuzz $(CMAKE_OPTIONS) -DCMAKE_CXX_COMPILER=clang++ -DQUILLBAR_FUZZER=ON
 	@cmake --build build-fuzz --target profile_fuzzer -j $(JOBS)
 	@rm -rf build-fuzz/findings
 	tests/fuzz/run_fuzzer.sh build-fuzz/tests/fuzz/profile_fuzzer build-fuzz/findings $(FUZZ_SECONDS)

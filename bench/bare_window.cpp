@@ -18,8 +18,8 @@ namespace {
 
 void place(QWidget* control, const ControlSpec& row)
 {
-    control->setGeometry(TwipsToPixels(row.left), TwipsToPixels(row.top), TwipsToPixels(row.width),
-                         TwipsToPixels(row.height));
+    control->setGeometry(TwipsToPixels(row.place.left), TwipsToPixels(row.place.top),
+                         TwipsToPixels(row.place.width), TwipsToPixels(row.place.height));
 }
 
 } // namespace
@@ -35,7 +35,7 @@ int main(int argc, char* argv[])
     picture.fill(Qt::darkBlue);
     for (const ControlSpec& row : main_window_layout::kControls) {
         const QString caption = QString::fromUtf8(row.caption);
-        switch (row.kind) {
+        switch (row.kind.value) {
         case ControlKind::ComboBox: {
             auto* combo = new QComboBox(&window);
             combo->setEditable(true);

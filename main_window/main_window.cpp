@@ -1,7 +1,9 @@
 #include "main_window/main_window.h"
 
 #include "config_dialog/config_dialog.h"
+#include "main_window/filelist_removal.h"
 #include "main_window/project_commands.h"
+#include "main_window/project_drop.h"
 #include "working_window/working_window.h"
 
 #include "platform/controls_3d.h"
@@ -14,6 +16,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 
 FormSlot<MainWindow> Form1;
 
@@ -31,6 +34,8 @@ MainWindow::MainWindow()
     Command3D1 = control<SSCommand>("Command3D1");
     Command3D2 = control<SSCommand>("Command3D2");
     m_projectList = std::make_unique<FilelistControl>(*Filelist);
+    new FilelistRemoval(*Filelist);
+    new ProjectDrop(*this, *Filelist->lineEdit(), *PicBtn4);
 
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setInterval(layout::kTimerInterval);

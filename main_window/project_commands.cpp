@@ -41,12 +41,14 @@ void setPictureButtonsEnabled(bool enabled)
 
 QString OpenCommandLine(const QString& project)
 {
-    return programPath() + u' ' + project;
+    const QString program = programPath();
+    return program + u' ' + FileNameForProgram(program, project);
 }
 
 QString BuildCommandLine(const QString& project)
 {
-    return programPath() + QStringLiteral(" /M ") + project;
+    const QString program = programPath();
+    return program + QStringLiteral(" /M ") + FileNameForProgram(program, project);
 }
 
 void VBLoad()

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+// The project enters as the program is to be given it: a Linux path as its Windows path for a
+// Windows program run through Wine (see FileNameForProgram), else as it stands.
+
 /// The command line that opens a project in Visual Basic: the program, a blank, the project.
 QString OpenCommandLine(const QString& project);
 /// The command line that has Visual Basic build a project: the program, " /M ", the project.

@@ -21,9 +21,10 @@ Form::Form(const QString& name, const QString& caption, int clientWidth, int cli
 }
 
 Form::Form(const QString& name, const FormSpec& layout, BorderStyle border)
-    : Form(name, QString::fromUtf8(layout.caption), layout.clientWidth, layout.clientHeight, border)
+    : Form(name, QString::fromUtf8(layout.caption.value), layout.clientWidth.value,
+           layout.clientHeight.value, border)
 {
-    setBackColor(layout.backColor);
+    setBackColor(layout.backColor.value);
     BuildControls(*this, layout.controls);
     BuildLines(*this, layout.lines);
 }

@@ -75,11 +75,18 @@ public:
     void runLoad();
     /// Runs the unload handler; called once by the window's slot before the window is destroyed.
     void runUnload() { onUnload(); }
-    /// The control of the given name and type, as the layout created it (nullptr if there is none).
+    /// The control of the given name and type, as the layout created it. A name the layout does
+    /// not hold, or a control of another type, stops the program with both named: the windows
+    /// look their controls up once, as they are built, so a misspelt name shows at the first start
+    /// rather than as a crash at some later use of the control.
     template <class T>
     T* control(const char* name) const
     {
-        return findChild<T*>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly);
+        T* found = findChild<T*>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly);
+        if (!found)
+            qFatal("the window %s has no control %s of type %s", qPrintable(objectName()), name,
+                   T::staticMetaObject.className());
+        return found;
     }
 
     /// Adds a graphical line control, drawn over what the paint handler drew.

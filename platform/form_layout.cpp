@@ -25,8 +25,8 @@ void setRole(QWidget* w, QPalette::ColorRole role, OleColor color)
 
 QWidget* createControl(const ControlSpec& row, QWidget* parent)
 {
-    const QString caption = QString::fromUtf8(row.caption ? row.caption : "");
-    switch (row.kind) {
+    const QString caption = QString::fromUtf8(row.caption);
+    switch (row.kind.value) {
     case ControlKind::Label: {
         auto* label = new QLabel(caption, parent);
         if (row.look & LookBorder) {
@@ -85,16 +85,16 @@ void BuildControls(Form& form, std::span<const ControlSpec> layout)
     std::vector<std::pair<int, QWidget*>> focusOrder;
     for (const ControlSpec& row : layout) {
         QWidget* w = createControl(row, &form);
-        w->setObjectName(QString::fromUtf8(row.name));
+        w->setObjectName(QString::fromUtf8(row.name.value));
         const char* accessible = row.accessibleName ? row.accessibleName : row.caption;
-        w->setAccessibleName(QString::fromUtf8(accessible ? accessible : "").trimmed());
-        w->setGeometry(TwipsToPixels(row.left), TwipsToPixels(row.top),
-                       TwipsToPixels(row.width), TwipsToPixels(row.height));
+        w->setAccessibleName(QString::fromUtf8(accessible).trimmed());
+        w->setGeometry(TwipsToPixels(row.place.left), TwipsToPixels(row.place.top),
+                       TwipsToPixels(row.place.width), TwipsToPixels(row.place.height));
         if (row.fontName) {
             QFont font(QString::fromUtf8(row.fontName), row.fontPoints);
             w->setFont(font);
         }
-        if (row.tabIndex < 0)
+        if (row.tabIndex == kNoFocus)
             w->setFocusPolicy(Qt::NoFocus);
         else
             focusOrder.emplace_back(row.tabIndex, w);
@@ -112,5 +112,5 @@ void BuildControls(Form& form, std::span<const ControlSpec> layout)
 void BuildLines(Form& form, std::span<const LineSpec> lines)
 {
     for (const LineSpec& line : lines)
-        form.addLineControl(line.x1, line.y1, line.x2, line.y2, line.color);
+        form.addLineControl(line.from.x, line.from.y, line.to.x, line.to.y, line.color.value);
 }

@@ -20,34 +20,65 @@ enum ControlLook : unsigned {
     LookCentred = 2,  ///< text centred (labels)
 };
 
-/// One control of a window's layout: one row of the window's control table.
+/// The tab index of a control that takes no focus.
+inline constexpr int kNoFocus = -1;
+
+/// A field a layout row must give. It has no default, so a row written with designated
+/// initializers that leaves it out does not compile.
+template <class T>
+struct Required {
+    constexpr Required(T given) : value(given) {}
+    T value;
+};
+
+/// A control's place in twips, relative to the client area; all four are required.
+struct TwipsPlace {
+    constexpr TwipsPlace(int leftTwips, int topTwips, int widthTwips, int heightTwips)
+        : left(leftTwips), top(topTwips), width(widthTwips), height(heightTwips)
+    {
+    }
+    int left, top, width, height;
+};
+
+/// A point in twips.
+struct TwipsPoint {
+    constexpr TwipsPoint(int xTwips, int yTwips) : x(xTwips), y(yTwips) {}
+    int x, y;
+};
+
+/// One control of a window's layout: one row of the window's control table, written with
+/// designated initializers. Name, kind and place are required; every other field has the named
+/// default shown.
 struct ControlSpec {
-    const char* name;        ///< object name, as the program addresses it
-    ControlKind kind;
-    const char* caption;     ///< caption or text in the layout
-    int left, top, width, height; ///< twips, relative to the client area
-    int tabIndex = -1;       ///< focus order; -1 takes no focus
+    Required<const char*> name;        ///< object name, as the program addresses it
+    Required<ControlKind> kind;
+    TwipsPlace place;
+    int tabIndex = kNoFocus;           ///< focus order
+    const char* caption = "";          ///< caption or text in the layout
     const char* picture = nullptr;     ///< resource path of a picture button's picture
     OleColor foreColor = kDefaultColor;
     OleColor backColor = kDefaultColor;
     const char* accessibleName = nullptr; ///< for a control without caption
     unsigned look = LookPlain;
-    const char* fontName = nullptr;
+    const char* fontName = nullptr;    ///< the toolkit's default font when not given
     int fontPoints = 0;
 };
 
-/// One line control: a straight line drawn on the window's surface over its paint.
+/// One line control: a straight line drawn on the window's surface over its paint. Its ends may
+/// lie past the client area; the line is clipped.
 struct LineSpec {
-    const char* name;
-    int x1, y1, x2, y2; ///< twips; may run past the client area and are clipped
-    OleColor color;
+    Required<const char*> name;
+    TwipsPoint from;
+    TwipsPoint to;
+    Required<OleColor> color;
 };
 
 /// A whole window's layout: caption, client size in twips, background colour, controls and lines.
 struct FormSpec {
-    const char* caption;
-    int clientWidth, clientHeight;
-    OleColor backColor;
+    Required<const char*> caption;
+    Required<int> clientWidth;  ///< twips
+    Required<int> clientHeight; ///< twips
+    Required<OleColor> backColor;
     std::span<const ControlSpec> controls;
     std::span<const LineSpec> lines = {};
 };

@@ -14,8 +14,10 @@ public:
     FormSlot() = default;
     FormSlot(const FormSlot&) = delete;
     FormSlot& operator=(const FormSlot&) = delete;
-    // The windows die with QApplication; a slot still holding one at static destruction time
-    // must not delete it again.
+    // A window still loaded when the program ends is left to the process's end on purpose.
+    // QApplication does not delete windows without a parent (it only destroys their native
+    // windows), so the window outlives it; but the slots are destroyed with the statics, after
+    // QApplication, and deleting a widget then crashes in QWidget's destructor.
     ~FormSlot() = default;
 
     /// The window, loaded first if it is not loaded.

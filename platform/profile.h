@@ -2,6 +2,9 @@
 // Stands in for KERNEL's private profile functions GetPrivateProfileString and WritePrivateProfileString.
 // ProfileWriteBatch gives back what Windows 3.x gave for nothing: while one program ran an event
 // handler, no other ran, so the writes of one save never met another program's.
+// The layer is ours rather than QSettings's INI format, which keeps other rules: it reads a backslash
+// as an escape (C:\VB\VB.EXE comes back as C:BB.EXE), percent-encodes keys and moves keys outside any
+// section into [General]. Files shared with Windows programs must read and change as Windows has them.
 
 #include <QString>
 

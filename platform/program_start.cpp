@@ -48,26 +48,41 @@ StartedProgramTable& startedPrograms()
 
 // The only message the user sees is the caller's; standard error says why, once for each reason,
 // as a build that reloads may fail the same way many times.
-[[noreturn]] void fail(const QString& reason)
+void sayOnce(const QString& reason)
 {
     static QSet<QString> said;
     if (!said.contains(reason)) {
         said.insert(reason);
         qWarning("%s", qUtf8Printable(reason));
     }
+}
+
+[[noreturn]] void fail(const QString& reason)
+{
+    sayOnce(reason);
     throw ShellError(reason.toStdString());
 }
 
 // The program part is a Linux path: with a slash it is taken as it stands (relative to the working
-// directory), a bare name is looked up in PATH, as the exec family does.
-QString resolveProgram(const QString& program)
+// directory), a bare name is looked up in PATH, as the exec family does. Empty when PATH has none.
+QString findProgram(const QString& program)
 {
     if (program.contains(u'/'))
         return QFileInfo(program).absoluteFilePath();
-    const QString found = QStandardPaths::findExecutable(program);
+    return QStandardPaths::findExecutable(program);
+}
+
+QString resolveProgram(const QString& program)
+{
+    const QString found = findProgram(program);
     if (found.isEmpty())
         fail(QStringLiteral("cannot start \"%1\": no such program in PATH").arg(program));
     return found;
+}
+
+bool isWineLoader(const std::vector<FileIdentity>& loaders, const FileIdentity& file)
+{
+    return std::find(loaders.begin(), loaders.end(), file) != loaders.end();
 }
 
 unsigned long long startTimeOf(pid_t pid)
@@ -129,7 +144,7 @@ Launch linuxLaunch(const QString& programPart, QStringList arguments)
     // Wine's launcher or loader named as the program ("wine C:\VB\VB.EXE"): its instances are
     // told by the Windows program after it, never by the loader, which every Wine process runs.
     std::vector<FileIdentity> loaders = WineLoaderFiles(path);
-    if (std::find(loaders.begin(), loaders.end(), started.file()) != loaders.end()) {
+    if (isWineLoader(loaders, started.file())) {
         started.wineLoaders = std::move(loaders);
         started.winePrefix = QFile::encodeName(WinePrefix()).toStdString();
         if (!arguments.isEmpty() && IsWindowsPath(arguments.front()))
@@ -179,6 +194,47 @@ int16_t Shell(const QString& commandLine, int showMode)
     launch.started.pid = static_cast<pid_t>(pid);
     launch.started.startTime = startTimeOf(launch.started.pid);
     return startedPrograms().add(launch.started);
+}
+
+bool StartsWindowsProgram(const QString& programPart)
+{
+    const QStringList words = QProcess::splitCommand(programPart);
+    if (words.isEmpty())
+        return false;
+    if (IsWindowsPath(words[0]))
+        return true;
+    if (words.size() < 2 || !IsWindowsPath(words[1]))
+        return false;
+    const QString path = findProgram(words[0]);
+    const std::optional<FileIdentity> file =
+        path.isEmpty() ? std::nullopt : IdentityOfFile(QFile::encodeName(path).constData());
+    return file && isWineLoader(WineLoaderFiles(path), *file);
+}
+
+QString FileNameForProgram(const QString& programPart, const QString& fileName)
+{
+    // The name itself, without the blanks around it and one pair of double quotes, which all stay.
+    qsizetype begin = 0;
+    qsizetype end = fileName.size();
+    while (begin < end && fileName[begin].isSpace())
+        ++begin;
+    while (end > begin && fileName[end - 1].isSpace())
+        --end;
+    if (end - begin >= 2 && fileName[begin] == u'"' && fileName[end - 1] == u'"') {
+        ++begin;
+        --end;
+    }
+    const QString name = fileName.sliced(begin, end - begin);
+    if (!name.startsWith(u'/') || name.contains(u'"') || !StartsWindowsProgram(programPart))
+        return fileName;
+    const QString windowsName = WindowsPathOfLinuxFile(name);
+    if (windowsName.isEmpty()) {
+        sayOnce(QStringLiteral("\"%1\" is handed over as it stands: no drive of the Wine prefix %2 "
+                               "leads to it")
+                    .arg(name, WinePrefix()));
+        return fileName;
+    }
+    return fileName.first(begin) + windowsName + fileName.sliced(end);
 }
 
 std::optional<FileIdentity> IdentityOfFile(const char* path)

@@ -73,6 +73,16 @@ private:
 /// Starts the program that the command line's first word names, detached, with the other words as its arguments (a Windows path through Wine); returns its instance handle or throws ShellError, saying why on standard error.
 int16_t Shell(const QString& commandLine, int showMode);
 
+/// Whether a command line's program part starts a Windows program through Wine: it is a Windows
+/// path, or names Wine's launcher or loader with a Windows path after it ("wine C:\VB\VB.EXE").
+bool StartsWindowsProgram(const QString& programPart);
+
+/// A file name as the program that programPart starts is to be given it. For a Windows program run
+/// through Wine, an absolute Linux path (the name within the blanks and the one pair of double
+/// quotes around it, which stay) becomes its Windows path in the prefix; one that no drive reaches
+/// stays as it is, which standard error says once. For any other program the name stays as it is.
+QString FileNameForProgram(const QString& programPart, const QString& fileName);
+
 /// The program behind an instance handle returned by Shell, or nothing for an unknown handle.
 std::optional<StartedProgram> FindStartedProgram(int16_t instance);
 

@@ -7,6 +7,8 @@
 
 namespace config_dialog_layout {
 
+using enum ControlKind;
+
 inline constexpr const char* kCaption = "Configuration";
 inline constexpr int kClientWidth = 6210;
 inline constexpr int kClientHeight = 4410;
@@ -16,34 +18,34 @@ inline constexpr OleColor kWhite = RGB(255, 255, 255);
 inline constexpr OleColor kDarkGray = RGB(128, 128, 128);
 
 inline constexpr std::array<ControlSpec, 17> kControls{{
-    // name        kind                       caption                            left   top  width height tab picture                   fore           back        accessible  look
-    {"Check3D1",  ControlKind::CheckBox3D,    "Load Application After Compile",  1860,   90, 3405,  285,  0},
-    {"Check3D2",  ControlKind::CheckBox3D,    "Minimize On Load",                1860,  420, 2175,  285,  1},
-    {"Check3D3",  ControlKind::CheckBox3D,    "Load VB.INI Files",               1860,  750, 2175,  285,  2},
-    {"Check3D4",  ControlKind::CheckBox3D,    "",                                 120, 1290,  375,  345,  3, nullptr,                  kDefaultColor, kDefaultColor, "Default"},
-    {"Label5",    ControlKind::Label,         "",                                 630, 1320, 4215,  315, -1, nullptr,                  kDefaultColor, kWhite,     "Default VB.EXE location", LookBorder},
-    {"Label1",    ControlKind::Label,         "Default",                         5130, 1380, 1275,  255, -1, nullptr,                  kDefaultColor, kLightGray},
-    {"Check3D5",  ControlKind::CheckBox3D,    "",                                 120, 1770,  375,  345,  4, nullptr,                  kDefaultColor, kDefaultColor, "Option 1"},
-    {"Text2",     ControlKind::TextBox,       "C:\\VB\\VB.EXE",                   630, 1800, 4215,  315,  5, nullptr,                  kDefaultColor, kDefaultColor, "Option 1 path"},
-    {"Label2",    ControlKind::Label,         "Option 1",                        5130, 1860, 1275,  255, -1, nullptr,                  kDefaultColor, kLightGray},
-    {"Check3D6",  ControlKind::CheckBox3D,    "",                                 120, 2250,  375,  345,  6, nullptr,                  kDefaultColor, kDefaultColor, "Option 2"},
-    {"Text3",     ControlKind::TextBox,       "D:\\VB\\VB.EXE",                   630, 2280, 4215,  315,  7, nullptr,                  kDefaultColor, kDefaultColor, "Option 2 path"},
-    {"Label3",    ControlKind::Label,         "Option 2",                        5130, 2340, 1275,  255, -1, nullptr,                  kDefaultColor, kLightGray},
-    {"Check3D7",  ControlKind::CheckBox3D,    "",                                 120, 2730,  375,  345,  8, nullptr,                  kDefaultColor, kDefaultColor, "Option 3"},
-    {"Text4",     ControlKind::TextBox,       "E:\\VB\\VB.EXE",                   630, 2760, 4215,  315,  9, nullptr,                  kDefaultColor, kDefaultColor, "Option 3 path"},
-    {"Label4",    ControlKind::Label,         "Option 3",                        5130, 2820, 1275,  255, -1, nullptr,                  kDefaultColor, kLightGray},
-    {"PicBtn1",   ControlKind::PictureButton, "Cancel",                           180, 3480, 1695,  735, 10, ":/pictures/cancel.xpm"},
-    {"PicBtn2",   ControlKind::PictureButton, " OK",                             4380, 3480, 1695,  735, 11, ":/pictures/ok.xpm"},
+    // .place: {left, top, width, height} in twips; a field not given keeps the default in ControlSpec
+    {.name = "Check3D1", .kind = CheckBox3D,    .place = {1860,   90, 3405,  285}, .tabIndex =  0, .caption = "Load Application After Compile"},
+    {.name = "Check3D2", .kind = CheckBox3D,    .place = {1860,  420, 2175,  285}, .tabIndex =  1, .caption = "Minimize On Load"},
+    {.name = "Check3D3", .kind = CheckBox3D,    .place = {1860,  750, 2175,  285}, .tabIndex =  2, .caption = "Load VB.INI Files"},
+    {.name = "Check3D4", .kind = CheckBox3D,    .place = { 120, 1290,  375,  345}, .tabIndex =  3, .accessibleName = "Default"},
+    {.name = "Label5",   .kind = Label,         .place = { 630, 1320, 4215,  315},                 .backColor = kWhite, .accessibleName = "Default VB.EXE location", .look = LookBorder},
+    {.name = "Label1",   .kind = Label,         .place = {5130, 1380, 1275,  255},                 .caption = "Default", .backColor = kLightGray},
+    {.name = "Check3D5", .kind = CheckBox3D,    .place = { 120, 1770,  375,  345}, .tabIndex =  4, .accessibleName = "Option 1"},
+    {.name = "Text2",    .kind = TextBox,       .place = { 630, 1800, 4215,  315}, .tabIndex =  5, .caption = "C:\\VB\\VB.EXE", .accessibleName = "Option 1 path"},
+    {.name = "Label2",   .kind = Label,         .place = {5130, 1860, 1275,  255},                 .caption = "Option 1", .backColor = kLightGray},
+    {.name = "Check3D6", .kind = CheckBox3D,    .place = { 120, 2250,  375,  345}, .tabIndex =  6, .accessibleName = "Option 2"},
+    {.name = "Text3",    .kind = TextBox,       .place = { 630, 2280, 4215,  315}, .tabIndex =  7, .caption = "D:\\VB\\VB.EXE", .accessibleName = "Option 2 path"},
+    {.name = "Label3",   .kind = Label,         .place = {5130, 2340, 1275,  255},                 .caption = "Option 2", .backColor = kLightGray},
+    {.name = "Check3D7", .kind = CheckBox3D,    .place = { 120, 2730,  375,  345}, .tabIndex =  8, .accessibleName = "Option 3"},
+    {.name = "Text4",    .kind = TextBox,       .place = { 630, 2760, 4215,  315}, .tabIndex =  9, .caption = "E:\\VB\\VB.EXE", .accessibleName = "Option 3 path"},
+    {.name = "Label4",   .kind = Label,         .place = {5130, 2820, 1275,  255},                 .caption = "Option 3", .backColor = kLightGray},
+    {.name = "PicBtn1",  .kind = PictureButton, .place = { 180, 3480, 1695,  735}, .tabIndex = 10, .caption = "Cancel", .picture = ":/pictures/cancel.xpm"},
+    {.name = "PicBtn2",  .kind = PictureButton, .place = {4380, 3480, 1695,  735}, .tabIndex = 11, .caption = " OK", .picture = ":/pictures/ok.xpm"},
 }};
 
 inline constexpr std::array<LineSpec, 4> kLines{{
-    // name    x1     y1    x2    y2    colour
-    {"Line2",  -90, 1140, 7170, 1140, kWhite},
-    {"Line1",  -90, 1170, 7170, 1170, kDarkGray},
-    {"Line4",  -30, 3300, 7230, 3300, kWhite},
-    {"Line3",  -30, 3330, 7230, 3330, kDarkGray},
+    {.name = "Line2", .from = {-90, 1140}, .to = {7170, 1140}, .color = kWhite},
+    {.name = "Line1", .from = {-90, 1170}, .to = {7170, 1170}, .color = kDarkGray},
+    {.name = "Line4", .from = {-30, 3300}, .to = {7230, 3300}, .color = kWhite},
+    {.name = "Line3", .from = {-30, 3330}, .to = {7230, 3330}, .color = kDarkGray},
 }};
 
-inline constexpr FormSpec kForm{kCaption, kClientWidth, kClientHeight, kBackColor, kControls, kLines};
+inline constexpr FormSpec kForm{.caption = kCaption, .clientWidth = kClientWidth, .clientHeight = kClientHeight,
+                                 .backColor = kBackColor, .controls = kControls, .lines = kLines};
 
 } // namespace config_dialog_layout

@@ -7,6 +7,8 @@
 
 namespace main_window_layout {
 
+using enum ControlKind;
+
 inline constexpr const char* kCaption = "Visual Basic Quillbar";
 inline constexpr int kClientWidth = 5730;
 inline constexpr int kClientHeight = 1935;
@@ -16,18 +18,19 @@ inline constexpr OleColor kLightGray = RGB(192, 192, 192);
 inline constexpr int kTimerInterval = 500;
 
 inline constexpr std::array<ControlSpec, 8> kControls{{
-    // name          kind                          caption              left   top   width height tab picture                          fore       back
-    {"Command3D2",  ControlKind::CommandButton3D, "Exit",              4860, 1380,  765,  405,  7, nullptr,                         kDarkBlue},
-    {"Command3D1",  ControlKind::CommandButton3D, "Min",               4860,  870,  765,  405,  6, nullptr,                         kDarkBlue},
-    {"PicBtn4",     ControlKind::PictureButton,   "Add",               3660,  870, 1056,  915,  5, ":/pictures/add.xpm"},
-    {"PicBtn3",     ControlKind::PictureButton,   "Compile",           2490,  870, 1056,  915,  4, ":/pictures/compile.xpm"},
-    {"PicBtn2",     ControlKind::PictureButton,   "VB Load",           1320,  870, 1056,  915,  3, ":/pictures/vb_load.xpm"},
-    {"PicBtn1",     ControlKind::PictureButton,   "Configure",          150,  870, 1050,  915,  2, ":/pictures/configure.xpm"},
-    {"Filelist",    ControlKind::ComboBox,        "Filelist",           240,  360, 5295,  300,  1, nullptr,                         kDefaultColor, kLightGray, "Project Makefile"},
-    {"Label1",      ControlKind::Label,           "Project Makefile",   144,   36, 3540,  228, -1, nullptr,                         kDefaultColor, kLightGray},
+    // .place: {left, top, width, height} in twips; a field not given keeps the default in ControlSpec
+    {.name = "Command3D2", .kind = CommandButton3D, .place = {4860, 1380,  765,  405}, .tabIndex =  7, .caption = "Exit", .foreColor = kDarkBlue},
+    {.name = "Command3D1", .kind = CommandButton3D, .place = {4860,  870,  765,  405}, .tabIndex =  6, .caption = "Min", .foreColor = kDarkBlue},
+    {.name = "PicBtn4",    .kind = PictureButton,   .place = {3660,  870, 1056,  915}, .tabIndex =  5, .caption = "Add", .picture = ":/pictures/add.xpm"},
+    {.name = "PicBtn3",    .kind = PictureButton,   .place = {2490,  870, 1056,  915}, .tabIndex =  4, .caption = "Compile", .picture = ":/pictures/compile.xpm"},
+    {.name = "PicBtn2",    .kind = PictureButton,   .place = {1320,  870, 1056,  915}, .tabIndex =  3, .caption = "VB Load", .picture = ":/pictures/vb_load.xpm"},
+    {.name = "PicBtn1",    .kind = PictureButton,   .place = { 150,  870, 1050,  915}, .tabIndex =  2, .caption = "Configure", .picture = ":/pictures/configure.xpm"},
+    {.name = "Filelist",   .kind = ComboBox,        .place = { 240,  360, 5295,  300}, .tabIndex =  1, .caption = "Filelist", .backColor = kLightGray, .accessibleName = "Project Makefile"},
+    {.name = "Label1",     .kind = Label,           .place = { 144,   36, 3540,  228},                 .caption = "Project Makefile", .backColor = kLightGray},
 }};
 // Timer1 (never visible): the build monitor, kTimerInterval milliseconds, disabled in the layout.
 
-inline constexpr FormSpec kForm{kCaption, kClientWidth, kClientHeight, kBackColor, kControls};
+inline constexpr FormSpec kForm{.caption = kCaption, .clientWidth = kClientWidth, .clientHeight = kClientHeight,
+                                 .backColor = kBackColor, .controls = kControls};
 
 } // namespace main_window_layout

@@ -7,16 +7,19 @@
 
 namespace working_window_layout {
 
+using enum ControlKind;
+
 inline constexpr const char* kCaption = "Working, Please Wait.";
 inline constexpr int kClientWidth = 5235;
 inline constexpr int kClientHeight = 990;
 inline constexpr OleColor kBackColor = RGB(192, 192, 192);
 
 inline constexpr std::array<ControlSpec, 1> kControls{{
-    // name     kind                caption          left  top  width height tab picture  fore           back                 accessible look         font     points
-    {"Label1", ControlKind::Label, "Compiling...",   180, 210, 4875,  585, -1, nullptr, kDefaultColor, RGB(192, 192, 192), nullptr,   LookCentred, "Arial", 24},
+    // .place: {left, top, width, height} in twips; a field not given keeps the default in ControlSpec
+    {.name = "Label1", .kind = Label, .place = {180, 210, 4875, 585}, .caption = "Compiling...", .backColor = RGB(192, 192, 192), .look = LookCentred, .fontName = "Arial", .fontPoints = 24},
 }};
 
-inline constexpr FormSpec kForm{kCaption, kClientWidth, kClientHeight, kBackColor, kControls};
+inline constexpr FormSpec kForm{.caption = kCaption, .clientWidth = kClientWidth, .clientHeight = kClientHeight,
+                                 .backColor = kBackColor, .controls = kControls};
 
 } // namespace working_window_layout

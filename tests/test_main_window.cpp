@@ -1,17 +1,71 @@
+#include "fake_vb/fake_vb_fixture.h"
+#include "main_window/filelist_removal.h"
+#include "main_window/project_commands.h"
 #include "platform/controls_3d.h"
 #include "platform/picture_button.h"
+#include "platform/profile_lock.h"
 #include "platform/twips.h"
 #include "settings/settings_links.h"
 #include "styling/window_styling.h"
+#include "support/settings_fixture.h"
 #include "support/pixel_probes.h"
 #include "support/window_fixture.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QMenu>
+#include <QMimeData>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+const QByteArray kThreeProjects =
+    "[Settings]\r\nVBINI=1\r\nCount=3\r\nMAK1=P1.MAK\r\nMAK2=P2.MAK\r\nMAK3=P3.MAK\r\n";
+const QByteArray kRecentFiles = "[Visual Basic]\r\nRecentFile1=R1.MAK\r\nRecentFile2=R2.MAK\r\n"
+                                "RecentFile3=R3.MAK\r\nRecentFile4=R4.MAK\r\n";
+
+QStringList entries(const QComboBox& box)
+{
+    QStringList texts;
+    for (int i = 0; i < box.count(); ++i)
+        texts << box.itemText(i);
+    return texts;
+}
+
+// Sends the context-menu event and picks the item of that text from the menu it opens, if the menu
+// has one; returns the menu's items (none when no menu opened).
+QStringList pickFromContextMenu(QWidget* target, const QPoint& pos, const QString& pick)
+{
+    QStringList items;
+    QTimer::singleShot(0, [&items, &pick] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            items << action->text();
+            if (action->text() == pick)
+                chosen = action;
+        }
+        if (chosen)
+            menu->setActiveAction(chosen);
+        QTest::keyClick(menu, chosen ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos));
+    QApplication::sendEvent(target, &event);
+    QCoreApplication::processEvents(); // the timer runs now if no menu's loop ran it
+    return items;
+}
+} // namespace
 
 class TestMainWindow final : public QObject {
     Q_OBJECT
@@ -35,6 +89,12 @@ private slots:
     void exitUnregistersTwiceAndEnds();
     void addStoresTheAnswerAndRebuildsTheList();
     void configureHidesTheMainWindowAndShowsTheDialog();
+    void droppedFilesAreAdded_data();
+    void droppedFilesAreAdded();
+    void deleteInTheOpenListRemovesTheHighlightedProject_data();
+    void deleteInTheOpenListRemovesTheHighlightedProject();
+    void contextMenusOfferRemoval_data();
+    void contextMenusOfferRemoval();
 };
 
 void TestMainWindow::initTestCase()
@@ -285,6 +345,199 @@ void TestMainWindow::configureHidesTheMainWindowAndShowsTheDialog()
     QTest::mouseClick(Form2().PicBtn1, Qt::LeftButton); // Cancel
     QVERIFY(form.isVisible());
     QCOMPARE(form.pos(), place);
+}
+
+void TestMainWindow::droppedFilesAreAdded_data()
+{
+    QTest::addColumn<QList<QUrl>>("urls"); // none: only text is dropped
+    QTest::addColumn<QString>("target");   // "field", "button", or "" for the window itself
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("during"); // "build", "lock" (another program holds QBAR.INI's), or ""
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<QString>("current"); // empty: the dropped text is typed into the field
+    const auto file = [](const char* path) { return QUrl::fromLocalFile(QString::fromUtf8(path)); };
+    const QList<QUrl> three{file("/w/A.MAK"), file("/w/B.MAK"), file("/w/C.MAK")};
+    const QStringList none;
+    QTest::newRow("one file") << QList<QUrl>{file("/w/ONE.MAK")} << "" << 1 << "" << true
+                              << QStringList{"/w/ONE.MAK"} << "/w/ONE.MAK";
+    QTest::newRow("three files on the field")
+        << three << "field" << 1 << "" << true << QStringList{"/w/A.MAK", "/w/B.MAK", "/w/C.MAK"} << "/w/C.MAK";
+    QTest::newRow("one file on a button") << QList<QUrl>{file("/w/ONE.MAK")} << "button" << 1 << "" << true
+                                          << QStringList{"/w/ONE.MAK"} << "/w/ONE.MAK";
+    QTest::newRow("a URL") << QList<QUrl>{QUrl("https://example.org/A.MAK")} << "" << 1 << "" << false << none
+                           << "P1.MAK";
+    QTest::newRow("a URL and a file") << QList<QUrl>{QUrl("https://example.org/A.MAK"), file("/w/B.MAK")} << ""
+                                      << 1 << "" << true << QStringList{"/w/B.MAK"} << "/w/B.MAK";
+    QTest::newRow("text") << QList<QUrl>() << "" << 1 << "" << false << none << "P1.MAK";
+    QTest::newRow("text on the field, typed there as before") << QList<QUrl>() << "field" << 1 << "" << true
+                                                             << none << "";
+    QTest::newRow("a short name") << QList<QUrl>{file("/ab")} << "" << 1 << "" << true << none << "P1.MAK";
+    QTest::newRow("at the cap") << QList<QUrl>{file("/w/A.MAK")} << "" << 100 << "" << true << none
+                                << "/w/A.MAK";
+    QTest::newRow("during a build") << three << "" << 1 << "build" << false << none << "P1.MAK";
+    QTest::newRow("during a build, on the field") << three << "field" << 1 << "build" << false << none << "P1.MAK";
+    QTest::newRow("three files, one wait for a held lock")
+        << three << "" << 1 << "lock" << true << none << "/w/C.MAK";
+}
+
+void TestMainWindow::droppedFilesAreAdded()
+{
+    QFETCH(QList<QUrl>, urls);
+    QFETCH(QString, target);
+    QFETCH(int, stored);
+    QFETCH(QString, during);
+    QFETCH(bool, accepted);
+    QFETCH(QStringList, added);
+    QFETCH(QString, current);
+    WindowFixture fixture;
+    FakeVbFixture fake;
+    QByteArray settings = "[Settings]\r\nCount=" + QByteArray::number(stored) + "\r\n";
+    QStringList before;
+    for (int i = 1; i <= stored; ++i) {
+        settings += "MAK" + QByteArray::number(i) + "=P" + QByteArray::number(i) + ".MAK\r\n";
+        before << QStringLiteral("P%1.MAK").arg(i);
+    }
+    fixture.profiles.write("QBAR.INI", settings);
+    MainWindow& form = Form1();
+    form.show();
+    qputenv("QUILLBAR_FAKE_VB_MS", "1500");
+    if (during == "build") {
+        State().EXELevel = 1;
+        State().VbExePath = fake.program();
+        Compile();
+        QVERIFY(form.Timer1.isActive());
+    }
+    std::optional<QLockFile> held;
+    if (during == "lock") {
+        held.emplace(fixture.profiles.path("QBAR.INI") + QStringLiteral(".lock"));
+        QVERIFY(held->lock());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("another program holds its lock"));
+    }
+    int waits = 0;
+    SetProfileLockWaitObserver([&waits](const QString&) { ++waits; });
+
+    // As a file manager offers files: their URLs, and their paths as text as well.
+    QMimeData data;
+    QStringList paths;
+    for (const QUrl& url : urls)
+        paths << (url.isLocalFile() ? url.toLocalFile() : url.toString());
+    data.setText(urls.isEmpty() ? QStringLiteral("/w/TEXT.MAK") : paths.join(u'\n'));
+    data.setUrls(urls);
+    QWidget* on = target == "field" ? static_cast<QWidget*>(form.Filelist->lineEdit())
+        : target == "button"        ? static_cast<QWidget*>(form.PicBtn2)
+                                    : static_cast<QWidget*>(&form);
+    const QPoint at = on->rect().center();
+    // Offered as a move (Shift held), which would have the source delete the makefile.
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+    QCOMPARE(enter.proposedAction(), Qt::MoveAction);
+    QApplication::sendEvent(on, &enter);
+    QCOMPARE(enter.isAccepted(), accepted);
+    QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(on, &drop);
+    SetProfileLockWaitObserver({});
+    QCOMPARE(drop.isAccepted(), accepted);
+    if (accepted && !urls.isEmpty())
+        QCOMPARE(drop.dropAction(), Qt::CopyAction);
+
+    QCOMPARE(waits, during == "lock" ? 1 : 0);
+    QCOMPARE(entries(*form.Filelist), before + added);
+    if (current.isEmpty())
+        QVERIFY(form.Filelist->currentText().contains(QStringLiteral("/w/TEXT.MAK")));
+    else
+        QCOMPARE(form.Filelist->currentText(), current);
+    if (stored == 100) { // as Add at 100: stored as the 101st entry, never shown
+        QCOMPARE(SettingsFixture::stored("Count"), QStringLiteral("101"));
+        QCOMPARE(SettingsFixture::stored("MAK101"), QStringLiteral("/w/A.MAK"));
+    }
+    if (added.isEmpty() && stored < 100)
+        QCOMPARE(fixture.profiles.read("QBAR.INI"), settings);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Timer1.isActive(), 15000);
+    qunsetenv("QUILLBAR_FAKE_VB_MS");
+}
+
+void TestMainWindow::deleteInTheOpenListRemovesTheHighlightedProject_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("projects");
+    QTest::newRow("a project") << 5 << QStringList{"P1.MAK", "P3.MAK"};
+    QTest::newRow("a recent file of VB.INI") << 1 << QStringList{"P1.MAK", "P2.MAK", "P3.MAK"};
+}
+
+void TestMainWindow::deleteInTheOpenListRemovesTheHighlightedProject()
+{
+    QFETCH(int, row);
+    QFETCH(QStringList, projects);
+    WindowFixture fixture;
+    fixture.profiles.write("VB.INI", kRecentFiles);
+    fixture.profiles.write("QBAR.INI", kThreeProjects);
+    MainWindow& form = Form1();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.Filelist->showPopup();
+    QAbstractItemView* view = form.Filelist->view();
+    QTRY_VERIFY(view->isVisible());
+    view->setCurrentIndex(form.Filelist->model()->index(row, 0));
+    QTest::keyClick(view, Qt::Key_Delete);
+    QCOMPARE(entries(*form.Filelist), (QStringList{"R1.MAK", "R2.MAK", "R3.MAK", "R4.MAK"} + projects));
+    QCOMPARE(SettingsFixture::stored("Count"), QString::number(projects.size()));
+    // Still open, on the same row: the next entry, or the same recent file.
+    QVERIFY(view->isVisible());
+    QCOMPARE(view->currentIndex().row(), row);
+    form.Filelist->hidePopup();
+}
+
+void TestMainWindow::contextMenusOfferRemoval_data()
+{
+    QTest::addColumn<bool>("onTheField");
+    QTest::addColumn<int>("row"); // on the field: the entry whose text the field holds
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<QStringList>("projects");
+    QTest::newRow("a project in the open list") << false << 6 << true << QStringList{"P1.MAK", "P2.MAK"};
+    QTest::newRow("a recent file in the open list")
+        << false << 0 << false << QStringList{"P1.MAK", "P2.MAK", "P3.MAK"};
+    QTest::newRow("the field holding a project") << true << 4 << true << QStringList{"P2.MAK", "P3.MAK"};
+    QTest::newRow("the field holding a recent file")
+        << true << 2 << false << QStringList{"P1.MAK", "P2.MAK", "P3.MAK"};
+}
+
+void TestMainWindow::contextMenusOfferRemoval()
+{
+    QFETCH(bool, onTheField);
+    QFETCH(int, row);
+    QFETCH(bool, offered);
+    QFETCH(QStringList, projects);
+    WindowFixture fixture;
+    fixture.profiles.write("VB.INI", kRecentFiles);
+    fixture.profiles.write("QBAR.INI", kThreeProjects);
+    MainWindow& form = Form1();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QStringList items;
+    if (onTheField) {
+        form.Filelist->setEditText(form.Filelist->itemText(row));
+        QLineEdit* field = form.Filelist->lineEdit();
+        items = pickFromContextMenu(field, field->rect().center(), FilelistRemoval::itemText());
+        QVERIFY(items.size() > 1); // the field's own items stay
+    } else {
+        form.Filelist->showPopup();
+        QAbstractItemView* view = form.Filelist->view();
+        QTRY_VERIFY(view->isVisible());
+        const QPoint at = view->visualRect(form.Filelist->model()->index(row, 0)).center();
+        items = pickFromContextMenu(view->viewport(), at, FilelistRemoval::itemText());
+        QCOMPARE(items.size(), offered ? 1 : 0);
+        // The right button's release, where no menu took it, must not pick the entry and close the list.
+        const QString field = form.Filelist->currentText();
+        QTest::qWait(QApplication::doubleClickInterval() + 100); // no longer the release of the opening
+        QTest::mouseRelease(view->viewport(), Qt::RightButton, Qt::NoModifier, at);
+        QVERIFY(view->isVisible());
+        QCOMPARE(form.Filelist->currentText(), field);
+        form.Filelist->hidePopup();
+    }
+    QCOMPARE(items.contains(FilelistRemoval::itemText()), offered);
+    QCOMPARE(entries(*form.Filelist).sliced(4), projects);
+    QCOMPARE(SettingsFixture::stored("Count"), QString::number(projects.size()));
 }
 
 QTEST_MAIN(TestMainWindow)

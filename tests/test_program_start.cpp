@@ -32,6 +32,8 @@ private slots:
     void argumentsArriveAsWritten();
     void failureSaysWhyOnce_data();
     void failureSaysWhyOnce();
+    void linuxFileNamesReachWindowsProgramsAsWindowsPaths_data();
+    void linuxFileNamesReachWindowsProgramsAsWindowsPaths();
     void recordsProgramFile_data();
     void recordsProgramFile();
     void recordsTheProgramThatRunsAScript_data();
@@ -255,6 +257,81 @@ void TestProgramStart::failureSaysWhyOnce()
     QVERIFY_THROWS_EXCEPTION(ShellError, Shell(commandLine, SW_SHOWNORMAL));
     QTest::qWait(200);
     QCOMPARE(m_fakeVb.invocations().size(), 0);
+}
+
+// In the rows, %p stands for the prefix and %w for a folder outside it; drives are "letter=folder".
+void TestProgramStart::linuxFileNamesReachWindowsProgramsAsWindowsPaths_data()
+{
+    QTest::addColumn<QStringList>("drives"); // besides c:, which leads to drive_c
+    QTest::addColumn<QString>("programPart");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("saysWhy");
+
+    const QString vb = QStringLiteral("C:\\VB\\VB.EXE");
+    const QStringList root{QStringLiteral("z:=/")};
+    QTest::newRow("c: to drive_c") << QStringList() << vb << "%p/drive_c/WORK/TOOL.MAK"
+                                   << "C:\\WORK\\TOOL.MAK" << false;
+    QTest::newRow("z: to /") << root << vb << "/home/you/work/TOOL.MAK"
+                             << "Z:\\home\\you\\work\\TOOL.MAK" << false;
+    QTest::newRow("a d: link to another folder")
+        << QStringList{"z:=/", "d:=%w"} << vb << "%w/Projects/A.MAK" << "D:\\Projects\\A.MAK" << false;
+    QTest::newRow("the longest match wins over z:")
+        << root << vb << "%p/drive_c/VB/X.MAK" << "C:\\VB\\X.MAK" << false;
+    QTest::newRow("a drive letter in capitals")
+        << QStringList{"D:=%w"} << vb << "%w/A.MAK" << "D:\\A.MAK" << false;
+    QTest::newRow("reached through a link to the drive's folder")
+        << QStringList() << vb << "%w/to-drive-c/VB/X.MAK" << "C:\\VB\\X.MAK" << false;
+    QTest::newRow("names keep their case, repeated slashes are one")
+        << root << vb << "/home/You//Work/./Tool.Mak" << "Z:\\home\\You\\Work\\Tool.Mak" << false;
+    QTest::newRow("blanks around and quotes stay")
+        << root << vb << "  \"/home/you/My Work/A.MAK\" " << "  \"Z:\\home\\you\\My Work\\A.MAK\" "
+        << false;
+    QTest::newRow("wine named, then a Windows program")
+        << root << "wine " + vb << "/home/you/A.MAK" << "Z:\\home\\you\\A.MAK" << false;
+    QTest::newRow("no drive reaches it") << QStringList() << vb << "/srv/quillbar-unreached/A.MAK"
+                                         << "/srv/quillbar-unreached/A.MAK" << true;
+    QTest::newRow("native program") << root << m_fakeVb.program() << "/home/you/A.MAK"
+                                    << "/home/you/A.MAK" << false;
+    QTest::newRow("another program before a Windows path")
+        << root << "quillbar-fake-vb " + vb << "/home/you/A.MAK" << "/home/you/A.MAK" << false;
+    QTest::newRow("a relative Linux path") << root << vb << "work/A.MAK" << "work/A.MAK" << false;
+    QTest::newRow("a Windows path") << root << vb << "D:\\WORK\\A.MAK" << "D:\\WORK\\A.MAK" << false;
+}
+
+void TestProgramStart::linuxFileNamesReachWindowsProgramsAsWindowsPaths()
+{
+    QFETCH(QStringList, drives);
+    QFETCH(QString, programPart);
+    QFETCH(QString, fileName);
+    QFETCH(QString, expected);
+    QFETCH(bool, saysWhy);
+
+    const QString outside = m_fakeVb.dir() + QStringLiteral("/outside");
+    const QString dosdevices = m_prefix.prefix() + QStringLiteral("/dosdevices");
+    const auto placed = [&](QString text) {
+        return text.replace(QStringLiteral("%p"), m_prefix.prefix()).replace(QStringLiteral("%w"), outside);
+    };
+    QDir().mkpath(outside);
+    QFile::link(m_prefix.driveC(), outside + QStringLiteral("/to-drive-c"));
+    const auto removeLinks = qScopeGuard([&] {
+        for (const QString& drive : drives)
+            QFile::remove(dosdevices + u'/' + drive.section(u'=', 0, 0));
+        QFile::remove(outside + QStringLiteral("/to-drive-c"));
+    });
+    for (const QString& drive : drives)
+        QVERIFY(QFile::link(placed(drive.section(u'=', 1)), dosdevices + u'/' + drive.section(u'=', 0, 0)));
+
+    const QString reason = QStringLiteral("\"%1\" is handed over as it stands: no drive of the Wine prefix %2 "
+                                          "leads to it")
+                               .arg(placed(fileName), m_prefix.prefix());
+    if (saysWhy)
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(reason));
+    else
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    QCOMPARE(FileNameForProgram(placed(programPart), placed(fileName)), placed(expected));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("."))); // once
+    QCOMPARE(FileNameForProgram(placed(programPart), placed(fileName)), placed(expected));
 }
 
 void TestProgramStart::recordsProgramFile_data()

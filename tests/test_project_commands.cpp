@@ -529,27 +529,38 @@ void TestProjectCommands::shellCharactersInTheProjectArePlainText()
     QVERIFY(!QFile::exists(QDir::current().filePath(QStringLiteral("f"))));
 }
 
+// In the rows, %c stands for the folder of drive C: and %v for a native stand-in of Visual Basic.
 void TestProjectCommands::windowsProgramsRunThroughWine_data()
 {
     QTest::addColumn<int>("level");
     QTest::addColumn<QString>("vbPath");
     QTest::addColumn<QString>("vbExePath");
     QTest::addColumn<bool>("compile");
+    QTest::addColumn<QString>("project");
     QTest::addColumn<QStringList>("arguments");
     const QString project = QStringLiteral("D:\\WORK\\TOOL.MAK");
-    QTest::newRow("default, VB Load") << 0 << "C:\\VB" << "" << false
+    QTest::newRow("default, VB Load") << 0 << "C:\\VB" << "" << false << project
                                       << QStringList{"C:\\VB\\VB.EXE", project};
-    QTest::newRow("default, Compile") << 0 << "C:\\VB" << "" << true
+    QTest::newRow("default, Compile") << 0 << "C:\\VB" << "" << true << project
                                       << QStringList{"C:\\VB\\VB.EXE", "/M", project};
     QTest::newRow("default folder ending in a backslash")
-        << 0 << "C:\\VB\\" << "" << true << QStringList{"C:\\VB\\\\VB.EXE", "/M", project};
+        << 0 << "C:\\VB\\" << "" << true << project << QStringList{"C:\\VB\\\\VB.EXE", "/M", project};
     QTest::newRow("first explicit path, another case")
-        << 1 << "" << "c:\\vb\\vb.exe" << true << QStringList{"c:\\vb\\vb.exe", "/M", project};
+        << 1 << "" << "c:\\vb\\vb.exe" << true << project << QStringList{"c:\\vb\\vb.exe", "/M", project};
     QTest::newRow("second explicit path, quoted with blanks")
-        << 2 << "" << "\"C:\\Program Files\\VB\\VB.EXE\"" << true
+        << 2 << "" << "\"C:\\Program Files\\VB\\VB.EXE\"" << true << project
         << QStringList{"C:\\Program Files\\VB\\VB.EXE", "/M", project};
-    QTest::newRow("third explicit path, wine named") << 3 << "" << "wine C:\\VB\\VB.EXE" << false
+    QTest::newRow("third explicit path, wine named") << 3 << "" << "wine C:\\VB\\VB.EXE" << false << project
                                                      << QStringList{"C:\\VB\\VB.EXE", project};
+    // A Linux path reaches a Windows program as its Windows path, a native one as it stands.
+    QTest::newRow("default, Compile, a Linux path")
+        << 0 << "C:\\VB" << "" << true << "%c/Work/Tool.MAK"
+        << QStringList{"C:\\VB\\VB.EXE", "/M", "C:\\Work\\Tool.MAK"};
+    QTest::newRow("wine named, VB Load, a Linux path")
+        << 3 << "" << "wine C:\\VB\\VB.EXE" << false << "%c/Work/Tool.MAK"
+        << QStringList{"C:\\VB\\VB.EXE", "C:\\Work\\Tool.MAK"};
+    QTest::newRow("native program, a Linux path")
+        << 1 << "" << "%v" << true << "%c/Work/Tool.MAK" << QStringList{"/M", "%c/Work/Tool.MAK"};
 }
 
 void TestProjectCommands::windowsProgramsRunThroughWine()
@@ -558,6 +569,7 @@ void TestProjectCommands::windowsProgramsRunThroughWine()
     QFETCH(QString, vbPath);
     QFETCH(QString, vbExePath);
     QFETCH(bool, compile);
+    QFETCH(QString, project);
     QFETCH(QStringList, arguments);
     WindowFixture fixture;
     FakeVbFixture fake;
@@ -568,17 +580,29 @@ void TestProjectCommands::windowsProgramsRunThroughWine()
     const auto restorePath = qScopeGuard([&path] { qputenv("PATH", path); });
     qputenv("PATH", QFile::encodeName(fake.installWine(QStringLiteral("bin"))) + ':' + path);
     qputenv("QUILLBAR_FAKE_VB_MS", "0");
+    const auto placed = [&](QString text) {
+        return text.replace(QStringLiteral("%c"), prefix.driveC()).replace(QStringLiteral("%v"), fake.program());
+    };
+    project = placed(project);
+    for (QString& argument : arguments)
+        argument = placed(argument);
+    const QByteArray settings = "[Settings]\r\nCount=1\r\nMAK1=" + project.toUtf8() + "\r\n";
+    fixture.profiles.write(QStringLiteral("QBAR.INI"), settings);
     Form1();
     State().EXELevel = static_cast<int16_t>(level);
     State().VbPath = vbPath;
-    State().VbExePath = vbExePath;
-    Form1().Filelist->setEditText(QStringLiteral("D:\\WORK\\TOOL.MAK"));
+    State().VbExePath = placed(vbExePath);
+    QCOMPARE(Form1().Filelist->currentText(), project);
 
     compile ? Compile() : VBLoad();
     QTRY_COMPARE_WITH_TIMEOUT(fake.invocations(), QList<QStringList>{arguments}, kProcessTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(!Form1().Timer1.isActive(), kProcessTimeout);
     for (const ShownMessage& message : fixture.messages)
         QVERIFY2(message.text != QStringLiteral("Please Close Visual Basic"), "the start failed");
+    // What the user gave stays: in the list, in its field and in the file.
+    QCOMPARE(Form1().Filelist->itemText(0), project);
+    QCOMPARE(Form1().Filelist->currentText(), project);
+    QCOMPARE(fixture.profiles.read(QStringLiteral("QBAR.INI")), settings);
     qunsetenv("QUILLBAR_FAKE_VB_MS");
 }
 

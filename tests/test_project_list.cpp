@@ -152,6 +152,106 @@ private slots:
         QCOMPARE(SettingsFixture::stored("MAK101"), QStringLiteral("SECOND.MAK"));
     }
 
+    void addSeveral_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("hidden"); // MAK101, or "<missing>"
+        const QString a = QStringLiteral("/w/A.MAK");
+        const QString b = QStringLiteral("/w/B.MAK");
+        const QString c = QStringLiteral("/w/C.MAK");
+        QTest::newRow("one") << 2 << QStringList{a} << "3" << (projectNames(1, 2) << a) << a << "<missing>";
+        QTest::newRow("three") << 2 << QStringList{a, b, c} << "5" << (projectNames(1, 2) << a << b << c) << c
+                               << "<missing>";
+        QTest::newRow("a short name among them")
+            << 2 << QStringList{a, "/ab", b} << "4" << (projectNames(1, 2) << a << b) << b << "<missing>";
+        QTest::newRow("only short names") << 2 << QStringList{"/ab", "/c"} << "2" << projectNames(1, 2) << "P1.MAK"
+                                          << "<missing>";
+        // As Add does at 100: every further one goes to the 101st entry, never shown.
+        QTest::newRow("reaching the cap") << 99 << QStringList{a, b, c} << "101" << (projectNames(1, 99) << a) << c
+                                          << c;
+    }
+    void addSeveral()
+    {
+        QFETCH(int, stored);
+        QFETCH(QStringList, names);
+        QFETCH(QString, count);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, current);
+        QFETCH(QString, hidden);
+        m_sandbox.write(kQbar, projects(0, stored, stored));
+        LoadSettings();
+        const QByteArray before = m_sandbox.read(kQbar);
+        AddProjects(names);
+        QCOMPARE(SettingsFixture::stored("Count"), count);
+        QCOMPARE(m_list.entries(), entries);
+        QCOMPARE(m_list.currentText(), current);
+        QCOMPARE(SettingsFixture::stored("MAK101"), hidden);
+        if (count.toInt() == stored)
+            QCOMPARE(m_sandbox.read(kQbar), before);
+    }
+
+    void remove_data()
+    {
+        QTest::addColumn<int>("vbini");
+        QTest::addColumn<QByteArray>("changedSince"); // QBAR.INI as another instance left it, or empty
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QStringList>("projects");
+        QTest::addColumn<bool>("asLoaded"); // the changed file is the one loaded, not a later one
+        const QByteArray unchanged;
+        QTest::newRow("first") << 0 << unchanged << 0 << QStringList{"P2.MAK", "P3.MAK"} << false;
+        QTest::newRow("middle") << 0 << unchanged << 1 << QStringList{"P1.MAK", "P3.MAK"} << false;
+        QTest::newRow("last") << 0 << unchanged << 2 << QStringList{"P1.MAK", "P2.MAK"} << false;
+        QTest::newRow("first project after the recent files")
+            << 1 << unchanged << 4 << QStringList{"P2.MAK", "P3.MAK"} << false;
+        QTest::newRow("a recent file stays") << 1 << unchanged << 1 << projectNames(1, 3) << false;
+        QTest::newRow("past the end") << 0 << unchanged << 3 << projectNames(1, 3) << false;
+        QTest::newRow("another instance added one since")
+            << 0 << QByteArray("other") << 1 << QStringList{"P1.MAK", "P3.MAK", "X.MAK"} << false;
+        QTest::newRow("moved up since: found by its text")
+            << 0 << QByteArray("[Settings]\r\nCount=2\r\nMAK1=P2.MAK\r\nMAK2=P3.MAK\r\n") << 2
+            << QStringList{"P2.MAK"} << false;
+        QTest::newRow("gone since: nothing removed")
+            << 0 << QByteArray("[Settings]\r\nCount=2\r\nMAK1=P1.MAK\r\nMAK2=P2.MAK\r\n") << 2
+            << projectNames(1, 2) << false;
+        QTest::newRow("the same text twice: the one picked")
+            << 0 << QByteArray("[Settings]\r\nCount=3\r\nMAK1=P3.MAK\r\nMAK2=P2.MAK\r\nMAK3=P3.MAK\r\n") << 2
+            << QStringList{"P3.MAK", "P2.MAK"} << true;
+    }
+    void remove()
+    {
+        QFETCH(int, vbini);
+        QFETCH(QByteArray, changedSince);
+        QFETCH(int, position);
+        QFETCH(QStringList, projects);
+        QFETCH(bool, asLoaded);
+        m_sandbox.write("VB.INI", kRecentFiles);
+        m_sandbox.write(kQbar, asLoaded ? changedSince : ::projects(vbini, 3, 3));
+        LoadSettings();
+        if (changedSince == "other")
+            QCOMPARE(runOtherInstance({"X.MAK"}), 0);
+        else if (!asLoaded && !changedSince.isEmpty())
+            m_sandbox.write(kQbar, changedSince);
+        const QByteArray before = m_sandbox.read(kQbar);
+        const int storedBefore = SettingsFixture::stored("Count").toInt();
+        const QStringList recent = m_list.entries().first(vbini == 1 ? 4 : 0);
+
+        RemoveProject(position);
+
+        QCOMPARE(SettingsFixture::stored("Count"), QString::number(projects.size()));
+        QCOMPARE(m_list.entries(), recent + projects);
+        if (projects.size() == storedBefore) {
+            QCOMPARE(m_sandbox.read(kQbar), before);
+            return;
+        }
+        for (int i = 1; i <= projects.size(); ++i)
+            QCOMPARE(SettingsFixture::stored(QStringLiteral("MAK%1").arg(i)), projects[i - 1]);
+        QCOMPARE(SettingsFixture::stored(QStringLiteral("MAK%1").arg(storedBefore)), QString());
+    }
+
     void addStoresEditedDialogPath()
     {
         m_sandbox.write(kQbar, projects(0, 1, 1) + "Option1=C:\\VB\\VB.EXE\r\nOption2=D:\\VB\\VB.EXE\r\n");
@@ -241,14 +341,16 @@ private slots:
 
     void saveWaitsForAHeldLockOnce_data()
     {
-        QTest::addColumn<bool>("add");
-        // In this order: the second save must say why again, though the reason is the same.
-        QTest::newRow("OK") << false;
-        QTest::newRow("Add") << true;
+        QTest::addColumn<QString>("operation");
+        // In this order: each save must say why again, though the reason is the same.
+        QTest::newRow("OK") << "OK";
+        QTest::newRow("Add") << "Add";
+        QTest::newRow("three added at once") << "add three";
+        QTest::newRow("Remove") << "remove";
     }
     void saveWaitsForAHeldLockOnce()
     {
-        QFETCH(bool, add);
+        QFETCH(QString, operation);
         m_sandbox.write(kQbar, projects(0, 2, 2));
         LoadSettings();
         const QByteArray before = m_sandbox.read(kQbar);
@@ -259,9 +361,13 @@ private slots:
             QLockFile held(m_sandbox.path(kQbar) + QStringLiteral(".lock"));
             QVERIFY(held.lock());
             const WarningLog log;
-            if (add) {
+            if (operation == "Add") {
                 answerWith(QStringLiteral("X.MAK"));
                 AddProject();
+            } else if (operation == "add three") {
+                AddProjects({"/w/A.MAK", "/w/B.MAK", "/w/C.MAK"});
+            } else if (operation == "remove") {
+                RemoveProject(0);
             } else {
                 SaveSettings();
             }
