@@ -245,10 +245,8 @@ QString singleLine(QString value)
     value.replace(u'\n', u' ');
     return value;
 }
-} // namespace
 
-namespace {
-// What a write does to a file's bytes under today's rules, or why it cannot be done.
+// What a write does to a file's bytes, by the rules at the top of this file, or why it cannot.
 struct WriteResult {
     QByteArray bytes;
     QString refusal;     // said on standard error
