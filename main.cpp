@@ -1,5 +1,7 @@
 #include "main_window/main_window.h"
 #include "main_window/window_links.h"
+#include "platform/controls_3d.h"
+#include "platform/end_signals.h"
 #include "platform/load_picture.h"
 #include "platform/window_system_choice.h"
 
@@ -59,6 +61,7 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     LinkSettingsToWindows();
 
+    EndOnTerminationSignals([] { if (MainWindow* form = Form1.ifLoaded()) form->Command3D2->click(); });
     MainWindow& mainWindow = Form1();
     QObject::connect(&mainWindow, &QObject::destroyed, &app, &QCoreApplication::quit);
     mainWindow.show();

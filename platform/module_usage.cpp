@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,7 +28,8 @@
 //
 // Each process costs one stat of the file it executes. Only a process executing a file that runs
 // the program (the program itself, or a script's interpreter) is looked at further, and then no
-// further than tells it apart: the first words of its command line.
+// further than tells it apart: the first words of its command line, and for a Wine process the
+// Wine prefix it runs in, from its environment.
 
 namespace {
 
@@ -142,26 +144,17 @@ bool viewProcess(const dirent& entry, ProcessView& view, PassedOver& passedOver)
     return false;
 }
 
-constexpr std::size_t kMaxLeadingWords = 4;
-
-// The first words of a process's command line, read no further than they reach: a process may
-// have thousands of arguments, and only the first few tell what it runs.
-struct LeadingWords {
-    std::array<std::string_view, kMaxLeadingWords> words;
-    std::size_t count = 0;
-};
-
-bool readLeadingWords(const ProcessView& view, std::size_t wanted, std::vector<char>& buffer,
-                      LeadingWords& result)
+// Reads one of a process's /proc files from its start into buffer, up to its end or until
+// enough(bytes so far) says they suffice; the number of bytes read, or -1 when it cannot be read.
+template <class Enough>
+ssize_t readProcessFile(const ProcessView& view, const char* name, std::vector<char>& buffer, Enough enough)
 {
-    wanted = std::min(wanted, kMaxLeadingWords);
     char path[80];
-    std::snprintf(path, sizeof path, "%s/cmdline", view.folder);
+    std::snprintf(path, sizeof path, "%s/%s", view.folder, name);
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return -1;
     std::size_t length = 0;
-    std::size_t ends = 0;
     for (;;) {
         if (length == buffer.size())
             buffer.resize(std::max<std::size_t>(4096, buffer.size() * 2));
@@ -170,27 +163,67 @@ bool readLeadingWords(const ProcessView& view, std::size_t wanted, std::vector<c
             continue;
         if (n < 0) {
             ::close(fd);
-            return false;
+            return -1;
         }
         if (n == 0)
             break;
-        ends += static_cast<std::size_t>(std::count(buffer.data() + length, buffer.data() + length + n, '\0'));
         length += static_cast<std::size_t>(n);
-        if (ends >= wanted)
+        if (enough(std::string_view(buffer.data(), length)))
             break;
     }
     ::close(fd);
-    result.count = 0;
+    return static_cast<ssize_t>(length);
+}
+
+// The first words of a process's command line, read no further than they reach: a process may
+// have thousands of arguments, and only the first few tell what it runs.
+bool readLeadingWords(const ProcessView& view, std::size_t wanted, std::vector<char>& buffer,
+                      std::vector<std::string_view>& words)
+{
+    std::size_t ends = 0;
+    std::size_t counted = 0;
+    const ssize_t length = readProcessFile(view, "cmdline", buffer, [&](std::string_view read) {
+        ends += static_cast<std::size_t>(std::count(read.begin() + counted, read.end(), '\0'));
+        counted = read.size();
+        return ends >= wanted;
+    });
+    if (length < 0)
+        return false;
+    words.clear();
     const char* word = buffer.data();
     const char* const end = buffer.data() + length;
-    while (word < end && result.count < wanted) {
+    while (word < end && words.size() < wanted) {
         const char* wordEnd = static_cast<const char*>(std::memchr(word, '\0', end - word));
         if (wordEnd == nullptr)
             wordEnd = end;
-        result.words[result.count++] = std::string_view(word, wordEnd - word);
+        words.emplace_back(word, wordEnd - word);
         word = wordEnd + 1;
     }
     return true;
+}
+
+// A process's whole environment (a few kilobytes), or false when it may not be read: another
+// user's process, unless this one runs as root.
+bool readEnvironment(const ProcessView& view, std::vector<char>& buffer, std::size_t& length)
+{
+    const ssize_t read = readProcessFile(view, "environ", buffer, [](std::string_view) { return false; });
+    length = read < 0 ? 0 : static_cast<std::size_t>(read);
+    return read >= 0;
+}
+
+std::string_view environmentValue(const std::vector<char>& buffer, std::size_t length, std::string_view name)
+{
+    const std::string_view all(buffer.data(), length);
+    for (std::size_t pos = 0; pos < all.size();) {
+        std::size_t end = all.find('\0', pos);
+        if (end == std::string_view::npos)
+            end = all.size();
+        const std::string_view entry = all.substr(pos, end - pos);
+        if (entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=')
+            return entry.substr(name.size() + 1);
+        pos = end + 1;
+    }
+    return {};
 }
 
 std::string_view lastComponent(std::string_view path)
@@ -202,9 +235,15 @@ std::string_view lastComponent(std::string_view path)
 // Kept from one query to the next, so that a query allocates nothing once they have grown.
 struct Scratch {
     std::vector<char> commandLine = std::vector<char>(4096);
+    std::vector<std::string_view> words;
+    std::vector<char> environment;
     std::string path;
     PassedOver passedOver;
 };
+
+// The words a script's path can stand among: all that the kernel and env put before it, and at
+// least three, so that "sh -x script" by hand counts as well.
+constexpr std::size_t kScriptWordsAtLeast = 3;
 
 // The kernel starts a #! script as "interpreter [its one #! argument] script arguments...", and
 // env hands on to the program it finds likewise, so the script's path is the second or third
@@ -213,13 +252,13 @@ struct Scratch {
 // another process's choosing (on a dead network mount, say) is ever touched.
 bool runsScript(const ProcessView& view, const StartedProgram& program, Scratch& scratch)
 {
-    LeadingWords leading;
-    if (!readLeadingWords(view, 3, scratch.commandLine, leading))
+    const std::size_t wanted = std::max(program.scriptWords, kScriptWordsAtLeast);
+    if (!readLeadingWords(view, wanted, scratch.commandLine, scratch.words))
         return false;
     const std::string_view name = lastComponent(program.path);
     const std::string_view resolvedName = lastComponent(program.resolvedPath);
-    for (std::size_t i = 1; i < leading.count; ++i) {
-        const std::string_view word = leading.words[i];
+    for (std::size_t i = 1; i < scratch.words.size(); ++i) {
+        const std::string_view word = scratch.words[i];
         const std::string_view wordName = lastComponent(word);
         if (wordName.empty() || (wordName != name && wordName != resolvedName))
             continue;
@@ -233,13 +272,46 @@ bool runsScript(const ProcessView& view, const StartedProgram& program, Scratch&
     return false;
 }
 
-// A Wine process shows the Windows command line; whether it runs the program is Wine's to say.
+// The Wine prefix a Wine process runs in, as Wine chooses it: $WINEPREFIX, or else ~/.wine of
+// $HOME, or of its user's home folder when that is unset too.
+bool findWinePrefix(const ProcessView& view, Scratch& scratch)
+{
+    std::size_t length = 0;
+    if (!readEnvironment(view, scratch.environment, length))
+        return false;
+    if (const std::string_view prefix = environmentValue(scratch.environment, length, "WINEPREFIX");
+        !prefix.empty()) {
+        if (prefix.front() == '/')
+            scratch.path.assign(prefix);
+        else // the kernel resolves cwd to that process's working directory
+            scratch.path.assign(view.folder).append("/cwd/").append(prefix);
+        return true;
+    }
+    if (const std::string_view home = environmentValue(scratch.environment, length, "HOME"); !home.empty()) {
+        scratch.path.assign(home).append("/.wine");
+        return true;
+    }
+    struct stat folder {};
+    if (::stat(view.folder, &folder) != 0)
+        return false;
+    passwd entry {};
+    passwd* found = nullptr;
+    char names[4096];
+    if (::getpwuid_r(folder.st_uid, &entry, names, sizeof names, &found) != 0 || found == nullptr)
+        return false;
+    scratch.path.assign(found->pw_dir).append("/.wine");
+    return true;
+}
+
+// A Wine process shows the Windows command line; whether it runs the program is Wine's to say. A
+// program of another prefix is another installation's, however alike the paths.
 bool runsWindowsProgram(const ProcessView& view, const StartedProgram& program, Scratch& scratch)
 {
-    LeadingWords leading;
-    if (!readLeadingWords(view, kWindowsProgramWords, scratch.commandLine, leading))
+    if (!readLeadingWords(view, kWindowsProgramWords, scratch.commandLine, scratch.words)
+        || !RunsWindowsProgram(scratch.words, program.windowsPath) || !findWinePrefix(view, scratch))
         return false;
-    return RunsWindowsProgram({leading.words.data(), leading.count}, program.windowsPath);
+    const std::optional<FileIdentity> prefix = IdentityOfFile(scratch.path.c_str());
+    return prefix && prefix == IdentityOfFile(program.winePrefix.c_str());
 }
 
 using CommandLineTest = bool (*)(const ProcessView&, const StartedProgram&, Scratch&);

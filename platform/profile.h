@@ -8,10 +8,6 @@
 
 #include <QString>
 
-#include <memory>
-
-class ProfileLock;
-
 /// Delivers the value of a key (or the default text when the file, section or key is missing), cut to
 /// capacity - 1 characters, into buffer and returns the number of characters delivered.
 int GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultText,
@@ -24,10 +20,12 @@ bool ProfileFileExists(const QString& fileName);
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                const QString& fileName);
 
-/// Holds the lock of a profile file from here to the end of the scope, so that the reads and writes in
-/// between (still one WritePrivateProfileString call per key) see no other program's change and the
-/// lock is waited for at most once: when it could not be taken, every write to the file inside the
-/// scope fails at once. Batches of one file nest; the outermost one holds the lock.
+/// Makes the writes to a profile file from here to the end of the scope one change of the file: it
+/// holds the file's lock, so that the reads and writes in between see no other program's change and
+/// the lock is waited for at most once (when it could not be taken, every write to the file inside
+/// the scope fails at once); the writes are applied in memory, in order and each by the rules of a
+/// single write, the reads in between see them, and the file is replaced once, when the scope ends.
+/// Batches of one file nest; the outermost one holds the lock and replaces the file.
 class ProfileWriteBatch final {
 public:
     /// Takes the lock of the file that WritePrivateProfileString would write for fileName.
@@ -37,5 +35,5 @@ public:
     ProfileWriteBatch& operator=(const ProfileWriteBatch&) = delete;
 
 private:
-    std::unique_ptr<ProfileLock> m_lock;
+    QString m_path; // the file the batch changes; empty when there is none
 };

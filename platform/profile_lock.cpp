@@ -4,12 +4,16 @@
 // QLockFile takes over a lock whose owner has ended. One whose owner cannot be read at all (an empty
 // file: its maker died between creating it and writing its owner into it) it takes over only once it
 // is 30 seconds old, and until then every save would wait and fail; such a lock is taken over sooner
-// here, see kUnreadableOwnerLimitMs.
+// here, see kUnreadableOwnerLimitMs and kDeadMakerLimitMs.
 #include "platform/profile_lock.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QLockFile>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 // A write holds the lock for milliseconds; waiting longer means the holder hangs.
@@ -21,6 +25,12 @@ constexpr int kLockWaitMs = 2000;
 // only the first can fail: the next one starts after that one's wait and sees the lock expire
 // during its own.
 constexpr int kUnreadableOwnerLimitMs = 2 * kLockWaitMs;
+// QLockFile also holds an flock on its lock file from the moment it has made it, which ends with its
+// process. An owner that cannot be read without such a holder is a dead one (killed between making
+// the file and writing into it), and its lock is taken over as soon as it is older than the moment
+// a live maker needs from making the file to locking it (microseconds; QLockFile itself removes a
+// stale lock only while it holds its flock, so a maker that got there first keeps its lock).
+constexpr int kDeadMakerLimitMs = 50;
 
 std::function<void(const QString&)>& waitObserver()
 {
@@ -34,6 +44,17 @@ bool ownerUnreadable(const QString& lockPath)
     return QFileInfo::exists(lockPath) && !probe.getLockInfo(nullptr, nullptr, nullptr);
 }
 
+// Whether the lock file can be read and no process holds its flock.
+bool makerGone(const QString& lockPath)
+{
+    const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd); // lets the probe's own flock go
+    return free;
+}
+
 QString lockFailure(const QLockFile& lock)
 {
     switch (lock.error()) {
@@ -45,30 +66,12 @@ QString lockFailure(const QLockFile& lock)
         return QStringLiteral("its lock file cannot be made");
     }
 }
-} // namespace
-
-struct ProfileLock::Shared {
-    explicit Shared(const QString& lockPath)
-        : file(lockPath)
-    {
-    }
-    QLockFile file;
-    bool held = false;
-};
-
-namespace {
-// The locks of the batches in force, by the profile file's path.
-QHash<QString, std::weak_ptr<ProfileLock::Shared>>& batchLocks()
-{
-    static QHash<QString, std::weak_ptr<ProfileLock::Shared>> locks;
-    return locks;
-}
 
 bool take(QLockFile& lock, const QString& lockPath)
 {
     // QLockFile judges staleness by this time whenever it meets the lock, on every retry of the wait.
     if (ownerUnreadable(lockPath))
-        lock.setStaleLockTime(kUnreadableOwnerLimitMs);
+        lock.setStaleLockTime(makerGone(lockPath) ? kDeadMakerLimitMs : kUnreadableOwnerLimitMs);
     if (lock.tryLock(0))
         return true;
     if (lock.error() != QLockFile::LockFailedError)
@@ -79,31 +82,24 @@ bool take(QLockFile& lock, const QString& lockPath)
 }
 } // namespace
 
-ProfileLock::ProfileLock(const QString& path, Scope scope)
+ProfileLock::ProfileLock(const QString& path)
+    : m_file(path + QStringLiteral(".lock"))
 {
-    if (const auto it = batchLocks().constFind(path); it != batchLocks().cend()) {
-        m_shared = it->lock();
-        if (m_shared)
-            return;
-        batchLocks().erase(it);
-    }
-    const QString lockPath = path + QStringLiteral(".lock");
-    m_shared = std::make_shared<Shared>(lockPath);
-    m_shared->held = take(m_shared->file, lockPath);
-    if (scope == Scope::Batch)
-        batchLocks().insert(path, m_shared);
+    // A folder in the lock file's place is nobody's lock, and waiting would not make it go.
+    m_isFolder = QFileInfo(m_file.fileName()).isDir();
+    if (!m_isFolder)
+        m_held = take(m_file, m_file.fileName());
 }
 
 ProfileLock::~ProfileLock() = default;
 
-bool ProfileLock::held() const
-{
-    return m_shared->held;
-}
-
 QString ProfileLock::failure() const
 {
-    return m_shared->held ? QString() : lockFailure(m_shared->file);
+    if (m_held)
+        return {};
+    if (m_isFolder)
+        return QStringLiteral("its lock file %1 is a folder").arg(m_file.fileName());
+    return lockFailure(m_file);
 }
 
 void SetProfileLockWaitObserver(std::function<void(const QString& lockPath)> observer)

@@ -13,12 +13,18 @@
 // - Lines end with CRLF, LF or CR; a UTF-8 byte-order mark at the start is skipped. Structure is found
 //   on the bytes (it is all ASCII, which means the same in both encodings), so a write can change the
 //   few bytes it concerns and leave every other byte alone.
+// - A file that starts with a UTF-16 or UTF-32 byte-order mark (Windows editors save "Unicode" as
+//   UTF-16 LE) is read as that encoding: the rules work on its text in UTF-8, and a write puts it back
+//   in the file's encoding and byte order, behind the same mark. Such a file whose bytes would not
+//   come back unchanged (an odd length, a lone surrogate) is read with a replacement character for
+//   what does not decode, and never written.
 #include "platform/profile_text.h"
 
 #include "platform/windows_1252.h"
 
 #include <QLatin1StringView>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <array>
@@ -26,6 +32,18 @@
 
 namespace {
 constexpr QByteArrayView kByteOrderMark = "\xEF\xBB\xBF";
+
+// Longest first: the UTF-32 LE mark begins with the UTF-16 LE one.
+struct ConvertedMark {
+    QByteArrayView mark;
+    QStringConverter::Encoding encoding;
+};
+const ConvertedMark kConvertedMarks[] = {
+    {QByteArrayView("\x00\x00\xFE\xFF", 4), QStringConverter::Utf32BE},
+    {QByteArrayView("\xFF\xFE\x00\x00", 4), QStringConverter::Utf32LE},
+    {QByteArrayView("\xFF\xFE", 2), QStringConverter::Utf16LE},
+    {QByteArrayView("\xFE\xFF", 2), QStringConverter::Utf16BE},
+};
 
 bool isBlank(char c)
 {
@@ -74,9 +92,38 @@ bool isAscii(QByteArrayView bytes)
 ProfileText::ProfileText(QByteArray bytes)
     : m_bytes(std::move(bytes))
 {
+    for (std::size_t i = 0; i < std::size(kConvertedMarks); ++i) {
+        if (m_bytes.startsWith(kConvertedMarks[i].mark)) {
+            m_encoding = Encoding(int(Encoding::Utf32BE) + int(i));
+            QStringDecoder decoder(kConvertedMarks[i].encoding, QStringDecoder::Flag::Stateless);
+            const QString text = decoder(QByteArrayView(m_bytes).sliced(kConvertedMarks[i].mark.size()));
+            m_fileBytes = std::move(m_bytes);
+            m_bytes = text.toUtf8();
+            return;
+        }
+    }
     if (m_bytes.startsWith(kByteOrderMark))
         m_start = kByteOrderMark.size();
-    m_utf8 = isValidUtf8(QByteArrayView(m_bytes).sliced(m_start));
+    m_encoding = isValidUtf8(QByteArrayView(m_bytes).sliced(m_start)) ? Encoding::Utf8
+                                                                       : Encoding::Windows1252;
+}
+
+QByteArray ProfileText::fileBytes(QByteArray working) const
+{
+    if (!isConverted())
+        return working;
+    const ConvertedMark& converted = kConvertedMarks[int(m_encoding) - int(Encoding::Utf32BE)];
+    QStringEncoder encoder(converted.encoding, QStringEncoder::Flag::Stateless);
+    return converted.mark.toByteArray() + QByteArray(encoder(QString::fromUtf8(working)));
+}
+
+QString ProfileText::unwritableReason() const
+{
+    if (!isConverted() || fileBytes(m_bytes) == m_fileBytes)
+        return {};
+    const bool utf16 = m_encoding == Encoding::Utf16LE || m_encoding == Encoding::Utf16BE;
+    return QStringLiteral("its %1 text is broken and would not be written back as it was")
+        .arg(utf16 ? QStringLiteral("UTF-16") : QStringLiteral("UTF-32"));
 }
 
 bool ProfileText::isAsciiOnly() const
@@ -185,12 +232,12 @@ QString ProfileText::value(const ProfileSpot& spot) const
 
 QString ProfileText::decode(QByteArrayView bytes) const
 {
-    return m_utf8 ? QString::fromUtf8(bytes) : FromWindows1252(bytes);
+    return isWindows1252() ? FromWindows1252(bytes) : QString::fromUtf8(bytes);
 }
 
 QByteArray ProfileText::encode(QStringView text) const
 {
-    return m_utf8 ? text.toUtf8() : ToWindows1252(text);
+    return isWindows1252() ? ToWindows1252(text) : text.toUtf8();
 }
 
 bool ProfileText::nameMatches(QByteArrayView name, QStringView wanted) const

@@ -19,13 +19,23 @@ struct ProfileSpot {
 /// The bytes of one profile file with the rules for finding sections and keys in them.
 class ProfileText final {
 public:
-    /// Takes the file's bytes; decides the encoding (UTF-8 when valid, otherwise Windows-1252).
+    /// Takes the file's bytes; decides the encoding: UTF-16 or UTF-32 when they start with its
+    /// byte-order mark, else UTF-8 when valid, otherwise Windows-1252.
     explicit ProfileText(QByteArray bytes);
 
-    /// The file's bytes as given.
+    /// The bytes the rules below work on: the file's own, or for a UTF-16 or UTF-32 file its text
+    /// in UTF-8 without the byte-order mark.
     const QByteArray& bytes() const { return m_bytes; }
-    /// True when the file is read and written as UTF-8 (an empty or ASCII file included).
-    bool isUtf8() const { return m_utf8; }
+    /// The file's bytes for such working bytes (this file's after a change): the same for a UTF-8
+    /// or Windows-1252 file, re-encoded behind the byte-order mark for the others.
+    QByteArray fileBytes(QByteArray working) const;
+    /// Why the file cannot be written back as it was read (its UTF-16 or UTF-32 text is broken, so
+    /// that it would not come back byte for byte); empty when it can.
+    QString unwritableReason() const;
+    /// True when the file's own bytes are UTF-8 (an empty or ASCII file included).
+    bool isUtf8() const { return m_encoding == Encoding::Utf8; }
+    /// True when the file is read and written as Windows-1252.
+    bool isWindows1252() const { return m_encoding == Encoding::Windows1252; }
     /// True when nothing but ASCII follows the byte-order mark, so both encodings read it alike.
     bool isAsciiOnly() const;
     /// The file's first line ending; CRLF when it has none.
@@ -46,7 +56,12 @@ public:
 private:
     bool nameMatches(QByteArrayView name, QStringView wanted) const;
 
+    // The converted ones in the order of their byte-order marks in profile_text.cpp.
+    enum class Encoding { Utf8, Windows1252, Utf32BE, Utf32LE, Utf16LE, Utf16BE };
+    bool isConverted() const { return m_encoding > Encoding::Windows1252; }
+
     QByteArray m_bytes;
     qsizetype m_start = 0; // past a UTF-8 byte-order mark
-    bool m_utf8 = true;
+    Encoding m_encoding = Encoding::Utf8;
+    QByteArray m_fileBytes; // a converted file's own bytes, to tell whether they come back
 };

@@ -119,6 +119,7 @@ Launch windowsLaunch(const QString& windowsPath, QStringList arguments)
     started.inode = st.st_ino;
     started.windowsPath = windowsPath;
     started.wineLoaders = WineLoaderFiles(launcher);
+    started.winePrefix = QFile::encodeName(WinePrefix()).toStdString();
     return Launch{launcher, std::move(arguments), std::move(started)};
 }
 
@@ -145,11 +146,13 @@ Launch linuxLaunch(const QString& programPart, QStringList arguments)
     std::vector<FileIdentity> loaders = WineLoaderFiles(path);
     if (isWineLoader(loaders, started.file())) {
         started.wineLoaders = std::move(loaders);
+        started.winePrefix = QFile::encodeName(WinePrefix()).toStdString();
         if (!arguments.isEmpty() && IsWindowsPath(arguments.front()))
             started.windowsPath = arguments.front();
     } else if (const std::optional<HashBangLine> line = ReadHashBangLine(path)) {
         // A script's processes execute the program its #! line runs, not the script.
         started.isScript = true;
+        started.scriptWords = HashBangWords(*line) + 1;
         if (const QString interpreter = ProgramRunningScript(*line); !interpreter.isEmpty())
             started.interpreter = IdentityOfFile(QFile::encodeName(interpreter).constData());
     }
@@ -173,8 +176,9 @@ int16_t Shell(const QString& commandLine, int showMode)
 
     // Show modes are not passed on: neither X11 nor Wayland has a portable way to ask another
     // program to show its first window minimized or to leave the activation elsewhere, so the
-    // started program and the window manager decide. Both modes start the program alike.
-    Q_UNUSED(showMode);
+    // started program and the window manager decide. Both modes start the program alike; the
+    // mode is kept with the started program.
+    launch.started.showMode = showMode;
 
     // No shell sees the line: the program is executed directly with the split arguments.
     // startDetached forks twice and puts the program in its own session, so it outlives the tool
@@ -244,4 +248,9 @@ std::optional<FileIdentity> IdentityOfFile(const char* path)
 std::optional<StartedProgram> FindStartedProgram(int16_t instance)
 {
     return startedPrograms().find(instance);
+}
+
+int16_t LastStartedInstance()
+{
+    return startedPrograms().last();
 }

@@ -44,6 +44,12 @@ struct StartedProgram {
     std::string resolvedPath{}; ///< The same with every symbolic link resolved.
     QString windowsPath{}; ///< For a Windows program run through Wine: its path as the command line gave it.
     std::vector<FileIdentity> wineLoaders{}; ///< For a start through Wine: the loader files of that Wine (else empty).
+    std::string winePrefix{}; ///< For a start through Wine: the prefix it runs in, in the file system's encoding.
+    /// For a script: how many leading words of its processes' command lines may hold its path (the
+    /// words of its #! line, and one for the path).
+    std::size_t scriptWords = 0;
+    /// The show mode it was started with. Kept, not passed on (see Shell).
+    int showMode = 0;
 
     /// The program file (the script file for a #! script) as an identity.
     FileIdentity file() const { return {device, inode}; }
@@ -56,6 +62,8 @@ public:
     int16_t add(const StartedProgram& program);
     /// The program behind a handle, or nothing for a handle never handed out.
     std::optional<StartedProgram> find(int16_t handle) const;
+    /// The handle handed out last, or 0 before the first.
+    int16_t last() const { return m_entries.empty() ? int16_t(0) : int16_t(m_next == 1 ? 32767 : m_next - 1); }
 
 private:
     std::vector<StartedProgram> m_entries; // handle h at index h - 1
@@ -77,3 +85,7 @@ QString FileNameForProgram(const QString& programPart, const QString& fileName);
 
 /// The program behind an instance handle returned by Shell, or nothing for an unknown handle.
 std::optional<StartedProgram> FindStartedProgram(int16_t instance);
+
+/// The instance handle Shell returned last, or 0 before its first start: for the tests of the
+/// commands, which keep no handle of VB Load's start.
+int16_t LastStartedInstance();

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
@@ -70,4 +71,9 @@ QString ProgramRunningScript(const HashBangLine& line)
             return resolveCommand(word);
     }
     return {};
+}
+
+std::size_t HashBangWords(const HashBangLine& line)
+{
+    return 1 + std::size_t(line.argument.split(QRegularExpression(QStringLiteral("[ \t]+")), Qt::SkipEmptyParts).size());
 }

@@ -185,6 +185,16 @@ void TestConfigDialog::loadChecksTheStoredOptionsAndLocation_data()
     QTest::newRow("all options, option 2")
         << QByteArray("Reload=1\nMinimize=1\nVBINI=1\nEXELevel=2\n")
         << QList<bool>{true, true, true, false, false, true, false};
+    // One option at a time, so that a box that shows another option's key is seen.
+    QTest::newRow("Reload alone")
+        << QByteArray("Reload=1\nMinimize=0\nVBINI=0\nEXELevel=1\n")
+        << QList<bool>{true, false, false, false, true, false, false};
+    QTest::newRow("Minimize alone")
+        << QByteArray("Reload=0\nMinimize=1\nVBINI=0\nEXELevel=1\n")
+        << QList<bool>{false, true, false, false, true, false, false};
+    QTest::newRow("VBINI alone")
+        << QByteArray("Reload=0\nMinimize=0\nVBINI=1\nEXELevel=1\n")
+        << QList<bool>{false, false, true, false, true, false, false};
     QTest::newRow("flags other than 1 stay unchecked")
         << QByteArray("Reload=2\nMinimize=-1\nVBINI=0\nEXELevel=3\n")
         << QList<bool>{false, false, false, false, false, false, true};

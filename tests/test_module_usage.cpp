@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -57,7 +58,8 @@ private slots:
 private:
     QString writeWaitingScript(const QString& relativePath, const QByteArray& firstLine = "#!/bin/sh");
     QString writeScript(const QString& relativePath, const QByteArray& text);
-    pid_t spawn(const QString& program, const QStringList& arguments);
+    /// environment: changes to the test's own, "NAME=VALUE" to set and "NAME" to unset.
+    pid_t spawn(const QString& program, const QStringList& arguments, const QStringList& environment = {});
 
     FakeVbFixture m_fakeVb;
     std::vector<pid_t> m_spawned; // children of the test, ended and reaped after each test
@@ -148,17 +150,33 @@ QString TestModuleUsage::writeWaitingScript(const QString& relativePath, const Q
 }
 
 // Started as a child of the test with exactly these words as its command line (the first one too).
-pid_t TestModuleUsage::spawn(const QString& program, const QStringList& arguments)
+pid_t TestModuleUsage::spawn(const QString& program, const QStringList& arguments,
+                             const QStringList& environment)
 {
+    const auto terminated = [](std::vector<QByteArray>& words) {
+        std::vector<char*> pointers;
+        for (QByteArray& word : words)
+            pointers.push_back(word.data());
+        pointers.push_back(nullptr);
+        return pointers;
+    };
     std::vector<QByteArray> words;
     for (const QString& argument : arguments)
         words.push_back(QFile::encodeName(argument));
-    std::vector<char*> argv;
-    for (QByteArray& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
+    QStringList variables = QProcessEnvironment::systemEnvironment().toStringList();
+    for (const QString& change : environment) {
+        const QString name = change.section(u'=', 0, 0);
+        variables.removeIf([&name](const QString& variable) { return variable.section(u'=', 0, 0) == name; });
+        if (change.contains(u'='))
+            variables.append(change);
+    }
+    std::vector<QByteArray> settings;
+    for (const QString& variable : variables)
+        settings.push_back(QFile::encodeName(variable));
+    std::vector<char*> argv = terminated(words);
+    std::vector<char*> envp = terminated(settings);
     pid_t pid = 0;
-    if (posix_spawn(&pid, QFile::encodeName(program).constData(), nullptr, nullptr, argv.data(), environ) != 0)
+    if (posix_spawn(&pid, QFile::encodeName(program).constData(), nullptr, nullptr, argv.data(), envp.data()) != 0)
         return 0;
     m_spawned.push_back(pid);
     return pid;
@@ -202,6 +220,7 @@ void TestModuleUsage::countsAScriptThroughTheProgramThatRunsIt_data()
     QTest::newRow("interpreter with an argument, blanks around") << QByteArray("#!  /bin/sh   -e  ");
     QTest::newRow("env and a name") << QByteArray("#!/usr/bin/env sh");
     QTest::newRow("env -S and words") << QByteArray("#!/usr/bin/env -S sh -e");
+    QTest::newRow("env -S and more words") << QByteArray("#!/usr/bin/env -S sh -e -u");
 }
 
 void TestModuleUsage::countsAScriptThroughTheProgramThatRunsIt()
@@ -382,6 +401,17 @@ void TestModuleUsage::zombieIsNotCounted()
     QTRY_COMPARE_WITH_TIMEOUT(GetModuleUsage(handle), int16_t(0), 10000);
 
     QCOMPARE(ProcessState(zombie), 'Z');
+    // The started process itself, told by its pid and start time, counts only while it runs: a
+    // started program is no child of the tool, and whoever reaps it may take a while.
+    const std::optional<ProcessStatus> status = ReadProcessStatus(QByteArray::number(zombie).constData());
+    QVERIFY(status.has_value());
+    // A file no process runs, so that only the pid can count.
+    const QString neverRun = writeScript(QStringLiteral("never-run"), "");
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(neverRun).constData(), &st), 0);
+    const StartedProgram startedZombie{
+        .pid = zombie, .device = st.st_dev, .inode = st.st_ino, .startTime = status->startTime};
+    QCOMPARE(CountRunningInstances(startedZombie), 0);
     QCOMPARE(::waitpid(zombie, nullptr, 0), zombie);
 }
 
@@ -396,6 +426,8 @@ void TestModuleUsage::countsAProcessWhoseFirstThreadHasEnded()
     // Such a process shows as a zombie while its second thread runs on.
     QTRY_COMPARE_WITH_TIMEOUT(ProcessState(started), 'Z', 10000);
     QTRY_COMPARE_WITH_TIMEOUT(ProcessState(other), 'Z', 10000);
+    // Asked again, as every tick asks: such a process is never remembered as one to pass over.
+    QCOMPARE(GetModuleUsage(handle), int16_t(2));
     QCOMPARE(GetModuleUsage(handle), int16_t(2));
 
     QCOMPARE(::kill(started, SIGKILL), 0);
@@ -470,6 +502,7 @@ void TestModuleUsage::countsWineProcessesOfTheSameProgram_data()
     QTest::addColumn<QString>("start");
     QTest::addColumn<QStringList>("commandLine");
     QTest::addColumn<bool>("runsWinesLoader");
+    QTest::addColumn<QString>("processPrefix");
     QTest::addColumn<bool>("counts");
 
     // How the build is started, %1 standing for the folder of the stand-in wine and its loader.
@@ -480,41 +513,51 @@ void TestModuleUsage::countsWineProcessesOfTheSameProgram_data()
     // Wine's loader shows a Windows program's command line as its process's, first word the
     // program as it was given; a 16-bit program runs inside winevdm.exe.
     QTest::newRow("same program, another case")
-        << windowsPath << QStringList{"c:\\vb\\vb.exe", "/M", "B.MAK"} << true << true;
+        << windowsPath << QStringList{"c:\\vb\\vb.exe", "/M", "B.MAK"} << true << QString() << true;
     QTest::newRow("same program, separators written otherwise")
-        << windowsPath << QStringList{"C:/VB\\\\VB.EXE", "/M"} << true << true;
+        << windowsPath << QStringList{"C:/VB\\\\VB.EXE", "/M"} << true << QString() << true;
     QTest::newRow("same program inside winevdm")
         << windowsPath
         << QStringList{"C:\\windows\\syswow64\\winevdm.exe", "--app-name", "c:\\VB\\VB.EXE",
                        "vb.exe", "/M"}
-        << true << true;
+        << true << QString() << true;
     QTest::newRow("another program inside winevdm")
         << windowsPath
         << QStringList{"C:\\windows\\syswow64\\winevdm.exe", "--app-name", "C:\\VB2\\VB.EXE",
                        "C:\\VB\\VB.EXE"}
-        << true << false;
+        << true << QString() << false;
     QTest::newRow("Wine's services")
-        << windowsPath << QStringList{"C:\\windows\\system32\\services.exe"} << true << false;
+        << windowsPath << QStringList{"C:\\windows\\system32\\services.exe"} << true << QString() << false;
     QTest::newRow("Wine's desktop")
-        << windowsPath << QStringList{"C:\\windows\\system32\\explorer.exe", "/desktop"} << true
+        << windowsPath << QStringList{"C:\\windows\\system32\\explorer.exe", "/desktop"} << true << QString()
         << false;
     QTest::newRow("Wine's start helper naming the program")
-        << windowsPath << QStringList{"start.exe", "/exec", "C:\\VB\\VB.EXE", "/M"} << true << false;
+        << windowsPath << QStringList{"start.exe", "/exec", "C:\\VB\\VB.EXE", "/M"} << true << QString() << false;
     QTest::newRow("same name in another folder")
-        << windowsPath << QStringList{"C:\\VB2\\VB.EXE", "/M"} << true << false;
-    QTest::newRow("a longer name") << windowsPath << QStringList{"C:\\VB\\VB.EXE2", "/M"} << true
+        << windowsPath << QStringList{"C:\\VB2\\VB.EXE", "/M"} << true << QString() << false;
+    QTest::newRow("a longer name") << windowsPath << QStringList{"C:\\VB\\VB.EXE2", "/M"} << true << QString()
                                    << false;
-    QTest::newRow("not a Wine process") << windowsPath << QStringList{"C:\\VB\\VB.EXE", "/M"} << false
+    QTest::newRow("not a Wine process") << windowsPath << QStringList{"C:\\VB\\VB.EXE", "/M"} << false << QString()
                                         << false;
     // Wine named in the command line: the Windows program after it tells the instances.
     QTest::newRow("wine named, same program")
-        << wine << QStringList{"c:\\vb\\vb.exe", "/M", "B.MAK"} << true << true;
+        << wine << QStringList{"c:\\vb\\vb.exe", "/M", "B.MAK"} << true << QString() << true;
     QTest::newRow("wine named, Wine's services")
-        << wine << QStringList{"C:\\windows\\system32\\services.exe"} << true << false;
+        << wine << QStringList{"C:\\windows\\system32\\services.exe"} << true << QString() << false;
     QTest::newRow("loader named, same program")
-        << loader << QStringList{"c:\\vb\\vb.exe", "/M", "B.MAK"} << true << true;
+        << loader << QStringList{"c:\\vb\\vb.exe", "/M", "B.MAK"} << true << QString() << true;
     QTest::newRow("loader named, Wine's services")
-        << loader << QStringList{"C:\\windows\\system32\\services.exe"} << true << false;
+        << loader << QStringList{"C:\\windows\\system32\\services.exe"} << true << QString() << false;
+    // Another prefix is another installation: the same path there is another program. Wine's
+    // prefix is $WINEPREFIX, or ~/.wine when that is unset.
+    QTest::newRow("same program, another prefix")
+        << windowsPath << QStringList{"C:\\VB\\VB.EXE", "/M"} << true << "other" << false;
+    QTest::newRow("same program, same prefix by another path")
+        << windowsPath << QStringList{"C:\\VB\\VB.EXE", "/M"} << true << "link" << true;
+    QTest::newRow("same program, same prefix as ~/.wine")
+        << windowsPath << QStringList{"C:\\VB\\VB.EXE", "/M"} << true << "home" << true;
+    QTest::newRow("same program, ~/.wine another prefix")
+        << windowsPath << QStringList{"C:\\VB\\VB.EXE", "/M"} << true << "other home" << false;
 }
 
 void TestModuleUsage::countsWineProcessesOfTheSameProgram()
@@ -522,6 +565,7 @@ void TestModuleUsage::countsWineProcessesOfTheSameProgram()
     QFETCH(QString, start);
     QFETCH(QStringList, commandLine);
     QFETCH(bool, runsWinesLoader);
+    QFETCH(QString, processPrefix);
     QFETCH(bool, counts);
 
     const WinePrefixFixture prefix(m_fakeVb.dir() + QStringLiteral("/prefix"));
@@ -546,7 +590,24 @@ void TestModuleUsage::countsWineProcessesOfTheSameProgram()
     // Started under the row's name, as Wine's loader or as another program.
     const QString program =
         runsWinesLoader ? wine + QStringLiteral("/wine64") : m_fakeVb.copyTo(QStringLiteral("not-wine"));
-    QVERIFY(spawn(program, commandLine) > 0);
+    // The other process's prefix: another one holding the same files, the same one by a link,
+    // or either as the ~/.wine of its HOME.
+    const QString otherPrefix = m_fakeVb.dir() + QStringLiteral("/other-prefix");
+    QDir().mkpath(otherPrefix + QStringLiteral("/drive_c/VB"));
+    const QString home = m_fakeVb.dir() + QStringLiteral("/home");
+    QDir().mkpath(home);
+    QFile::remove(home + QStringLiteral("/.wine"));
+    QFile::link(processPrefix == u"other home" ? otherPrefix : prefix.prefix(), home + QStringLiteral("/.wine"));
+    const QString link = m_fakeVb.dir() + QStringLiteral("/prefix-link");
+    QFile::link(prefix.prefix(), link);
+    QStringList environment;
+    if (processPrefix == u"other")
+        environment = {"WINEPREFIX=" + otherPrefix};
+    else if (processPrefix == u"link")
+        environment = {"WINEPREFIX=" + link};
+    else if (processPrefix.endsWith(u"home"))
+        environment = {QStringLiteral("WINEPREFIX"), "HOME=" + home};
+    QVERIFY(spawn(program, commandLine, environment) > 0);
     QCOMPARE(GetModuleUsage(handle), int16_t(counts ? 2 : 1));
 
     // The build has ended; an instance opened by hand keeps the count up.

@@ -1,6 +1,7 @@
 #include "platform/profile.h"
 #include "platform/profile_lock.h"
 #include "support/profile_sandbox.h"
+#include "support/warning_log.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -8,12 +9,16 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +32,25 @@ QByteArray bytes(const char (&text)[N])
 }
 
 const QString kFile = QStringLiteral("QBAR.INI");
+
+// Text as a file in UTF-16 or UTF-32 with its byte-order mark, in the given byte order.
+QByteArray unicodeFile(QStringView text, int unitBytes, bool bigEndian)
+{
+    QByteArray out;
+    const auto put = [&out, unitBytes, bigEndian](char32_t unit) {
+        for (int i = 0; i < unitBytes; ++i)
+            out += char((unit >> (8 * (bigEndian ? unitBytes - 1 - i : i))) & 0xFF);
+    };
+    put(0xFEFF);
+    if (unitBytes == 2) {
+        for (const QChar c : text)
+            put(c.unicode());
+    } else {
+        for (const char32_t c : text.toUcs4())
+            put(c);
+    }
+    return out;
+}
 const QString kDefault = QStringLiteral("dflt");
 
 QString readValue(const QString& section, const QString& key, const QString& fileName = kFile)
@@ -94,6 +118,17 @@ private slots:
         QTest::newRow("Windows-1252 section name without case")
             << bytes("[\xC4rger]\r\nk=1") << QStringLiteral("ärger") << k << "1";
         QTest::newRow("NUL ends the value") << bytes("[S]\r\nk=ab\0cd\r\n") << s << k << "ab";
+        // UTF-8 is told from Windows-1252 piece by piece; a character across the pieces' border
+        // at byte 4,096 (here in a comment) leaves the file UTF-8.
+        for (const QString& character : {QStringLiteral("\u00fc"), QStringLiteral("\u20ac"), QStringLiteral("\U0001F600")}) {
+            const QByteArray encoded = character.toUtf8();
+            for (qsizetype before = 1; before < encoded.size(); ++before) {
+                const QByteArray head = "[S]\r\n;";
+                const QByteArray filler(4096 - before - head.size(), 'x');
+                QTest::addRow("UTF-8, %d of %d bytes before byte 4,096", int(before), int(encoded.size()))
+                    << head + filler + encoded + "\r\nk=\xC3\xA9\r\n" << s << k << QStringLiteral("\u00e9");
+            }
+        }
     }
     void readRules()
     {
@@ -165,6 +200,58 @@ private slots:
         QDir(m_sandbox.profileDir()).rmdir(kFile);
     }
 
+    void refusalsSayWhy_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("lock file is a folder") << "lock folder" << "its lock file %1.lock is a folder";
+        QTest::newRow("above the size limit") << "oversized" << "it is larger than 16777216 bytes";
+    }
+    void refusalsSayWhy()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, reason);
+        const QByteArray before = "[S]\r\nk=v\r\n" + QByteArray(setup == u"oversized" ? 16 * 1024 * 1024 : 0, ';');
+        m_sandbox.write(kFile, before);
+        const QString lockPath = m_sandbox.path(kFile) + QStringLiteral(".lock");
+        if (setup == u"lock folder")
+            QVERIFY(QDir().mkdir(lockPath));
+        int waits = 0;
+        SetProfileLockWaitObserver([&waits](const QString&) { ++waits; });
+        const WarningLog log;
+        {
+            const ProfileWriteBatch save(kFile); // which says why, whatever an earlier one said
+            QVERIFY(!WritePrivateProfileString("S", "k", "new", kFile));
+        }
+        SetProfileLockWaitObserver({});
+        QDir().rmdir(lockPath);
+        QCOMPARE(waits, 0); // a folder is nobody's lock: nothing to wait for
+        QCOMPARE(log.messages(), QStringList{"Settings not saved in " + m_sandbox.path(kFile) + ": "
+                                             + reason.replace(QStringLiteral("%1"), m_sandbox.path(kFile))});
+        QCOMPARE(m_sandbox.read(kFile), before);
+    }
+
+    void relativeConfigHomeIgnored()
+    {
+        // The XDG rules: a value that is not an absolute path is ignored, as an empty one.
+        const QTemporaryDir home;
+        const QString startFolder = home.path() + QStringLiteral("/started-here");
+        QVERIFY(QDir().mkpath(startFolder));
+        const QByteArray savedHome = qgetenv("HOME");
+        const QByteArray savedConfigHome = qgetenv("XDG_CONFIG_HOME");
+        const QString savedFolder = QDir::currentPath();
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_CONFIG_HOME", "relative/config");
+        QDir::setCurrent(startFolder);
+        const bool written = WritePrivateProfileString("S", "k", "v", kFile);
+        QDir::setCurrent(savedFolder);
+        qputenv("HOME", savedHome);
+        qputenv("XDG_CONFIG_HOME", savedConfigHome);
+        QVERIFY(written);
+        QVERIFY(QFile::exists(home.path() + QStringLiteral("/.config/quillbar/") + kFile));
+        QVERIFY(QDir(startFolder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    }
+
     void writeKeepsOtherBytes_data()
     {
         QTest::addColumn<QByteArray>("before");
@@ -207,6 +294,9 @@ private slots:
         QTest::newRow("Windows-1252 file stays 1252")
             << bytes("[Settings]\r\nName=M\xFCller\r\n") << QStringLiteral("Jürgen € 日本")
             << bytes("[Settings]\r\nName=M\xFCller\r\nNew=J\xFCrgen \x80 ??\r\n");
+        QTest::newRow("Windows-1252 file's last accented value replaced by ASCII")
+            << bytes("[Settings]\r\nA=1\r\nNew=M\xFCller\r\n") << QStringLiteral("C:\\VB\\VB.EXE")
+            << bytes("[Settings]\r\nA=1\r\nNew=C:\\VB\\VB.EXE\r\n");
         QTest::newRow("UTF-8 file stays UTF-8")
             << bytes("[Settings]\r\nName=M\xC3\xBCller\r\n") << QStringLiteral("€")
             << bytes("[Settings]\r\nName=M\xC3\xBCller\r\nNew=\xE2\x82\xAC\r\n");
@@ -222,6 +312,116 @@ private slots:
         m_sandbox.write(kFile, before);
         QVERIFY(WritePrivateProfileString("Settings", "New", value, kFile));
         QCOMPARE(m_sandbox.read(kFile), after);
+    }
+
+    void unicodeFiles_data()
+    {
+        QTest::addColumn<int>("unitBytes");
+        QTest::addColumn<bool>("bigEndian");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("after");
+        const QString file = QStringLiteral("; M\u00fcller\r\n[Settings]\r\nName = J\u00fcrgen \u20ac \U0001F600\r\nOther=1\r\n");
+        const std::tuple<const char*, int, bool> encodings[] = {
+            {"UTF-16 LE", 2, false}, {"UTF-16 BE", 2, true}, {"UTF-32 LE", 4, false}, {"UTF-32 BE", 4, true}};
+        for (const auto& [name, unitBytes, bigEndian] : encodings) {
+            QTest::addRow("%s: value replaced", name)
+                << unitBytes << bigEndian << file << "Name" << QStringLiteral("\u65e5\u672c")
+                << QStringLiteral("; M\u00fcller\r\n[Settings]\r\nName = \u65e5\u672c\r\nOther=1\r\n");
+            QTest::addRow("%s: key added", name)
+                << unitBytes << bigEndian << file << "New" << QStringLiteral("\u00e9")
+                << file + QStringLiteral("New=\u00e9\r\n");
+            QTest::addRow("%s: section added to a mark only", name)
+                << unitBytes << bigEndian << QString() << "New" << QStringLiteral("\u00e9")
+                << QStringLiteral("[Settings]\r\nNew=\u00e9\r\n");
+        }
+    }
+    void unicodeFiles()
+    {
+        QFETCH(int, unitBytes);
+        QFETCH(bool, bigEndian);
+        QFETCH(QString, before);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, after);
+        m_sandbox.write(kFile, unicodeFile(before, unitBytes, bigEndian));
+        if (!before.isEmpty())
+            QCOMPARE(readValue("Settings", "Name"), QStringLiteral("J\u00fcrgen \u20ac \U0001F600"));
+        QVERIFY(WritePrivateProfileString("Settings", key, value, kFile));
+        QCOMPARE(m_sandbox.read(kFile), unicodeFile(after, unitBytes, bigEndian));
+        QCOMPARE(readValue("Settings", key), value);
+    }
+
+    void brokenUnicodeFilesNeverWritten_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("readable");
+        QTest::addColumn<QString>("reason");
+        const QByteArray settings = unicodeFile(u"[S]\r\nk=v\r\n", 2, false);
+        QTest::newRow("UTF-16, an odd byte at the end") << settings + 'x' << "v" << "UTF-16";
+        QTest::newRow("UTF-16, a lone surrogate")
+            << settings + unicodeFile(u"j=", 2, false).sliced(2) + QByteArray("\x00\xD8", 2) << "v" << "UTF-16";
+        QTest::newRow("UTF-32, a unit past Unicode")
+            << unicodeFile(u"[S]\r\nk=v\r\n", 4, true) + QByteArray("\x7F\x00\x00\x00", 4) << "v" << "UTF-32";
+    }
+    void brokenUnicodeFilesNeverWritten()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, readable);
+        QFETCH(QString, reason);
+        m_sandbox.write(kFile, file);
+        QCOMPARE(readValue("S", "k"), readable);
+        const WarningLog log;
+        {
+            const ProfileWriteBatch save(kFile); // which says why, whatever an earlier one said
+            QVERIFY(!WritePrivateProfileString("S", "k", "new", kFile));
+        }
+        QCOMPARE(m_sandbox.read(kFile), file);
+        QCOMPARE(log.messages(), QStringList{"Settings not saved in " + m_sandbox.path(kFile) + ": its "
+                                             + reason + " text is broken and would not be written back as it was"});
+    }
+
+    void windows1252Table_data()
+    {
+        QTest::addColumn<int>("byte");
+        QTest::addColumn<int>("codePoint");
+        // The code page's 0x80-0x9F, where it differs from Latin-1; its five unassigned bytes
+        // stand for the C1 controls.
+        const int table[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                               0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                               0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                               0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+        for (int i = 0; i < 32; ++i)
+            QTest::addRow("0x%X", 0x80 + i) << 0x80 + i << table[i];
+    }
+    void windows1252Table()
+    {
+        QFETCH(int, byte);
+        QFETCH(int, codePoint);
+        // The 0xFF makes the file Windows-1252 whatever the byte is.
+        const QByteArray file = "[S]\r\nk=" + QByteArray(1, char(byte)) + "\r\nmark=\xFF\r\n";
+        m_sandbox.write(kFile, file);
+        QCOMPARE(readValue("S", "k"), QString(QChar(char16_t(codePoint))));
+        QVERIFY(WritePrivateProfileString("S", "back", QString(QChar(char16_t(codePoint))), kFile));
+        QCOMPARE(m_sandbox.read(kFile), file + "back=" + char(byte) + "\r\n");
+    }
+
+    void outsideWindows1252IsOneQuestionMark_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("ideograph") << QStringLiteral("a\u65e5b") << QByteArray("a?b");
+        QTest::newRow("emoji, a surrogate pair") << QStringLiteral("a\U0001F600b") << QByteArray("a?b");
+        QTest::newRow("two emoji") << QStringLiteral("\U0001F600\U0001F601") << QByteArray("??");
+    }
+    void outsideWindows1252IsOneQuestionMark()
+    {
+        QFETCH(QString, value);
+        QFETCH(QByteArray, stored);
+        m_sandbox.write(kFile, "[S]\r\nmark=\xFF\r\n");
+        QVERIFY(WritePrivateProfileString("S", "k", value, kFile));
+        QCOMPARE(m_sandbox.read(kFile), "[S]\r\nmark=\xFF\r\nk=" + stored + "\r\n");
     }
 
     void newFileAndFolder()
@@ -435,9 +635,11 @@ private slots:
         QTest::addColumn<QString>("holder");
         QTest::addColumn<int>("ageSeconds");
         QTest::addColumn<bool>("takenOver");
-        // An instance killed between creating the lock file and writing its owner leaves it empty.
+        // An instance killed between creating the lock file and writing its owner leaves it empty,
+        // and no process holds its flock any more; a live maker holds it from the start.
         QTest::newRow("empty, past the limit") << "empty" << 10 << true;
-        QTest::newRow("empty, fresh") << "empty" << 0 << false;
+        QTest::newRow("empty, fresh, its maker gone") << "empty" << 0 << true;
+        QTest::newRow("empty, its maker alive") << "empty, flock held" << 10 << false;
         QTest::newRow("no owner line, past the limit") << "garbage" << 10 << true;
         QTest::newRow("live owner, past the limit") << "live" << 10 << false;
     }
@@ -453,14 +655,20 @@ private slots:
         if (holder == QLatin1String("live"))
             QVERIFY(live.lock());
         else
-            m_sandbox.write(kFile + QStringLiteral(".lock"), holder == QLatin1String("empty") ? "" : "x\n");
+            m_sandbox.write(kFile + QStringLiteral(".lock"), holder.startsWith(u"empty") ? "" : "x\n");
+        const int maker = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(maker >= 0);
+        if (holder.endsWith(u"flock held"))
+            QCOMPARE(::flock(maker, LOCK_EX | LOCK_NB), 0);
         QFile lockFile(lockPath);
         QVERIFY(lockFile.open(QIODevice::ReadWrite));
         QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
                                      QFileDevice::FileModificationTime));
         lockFile.close();
 
-        QCOMPARE(WritePrivateProfileString("S", "k", "new", kFile), takenOver);
+        const bool written = WritePrivateProfileString("S", "k", "new", kFile);
+        ::close(maker);
+        QCOMPARE(written, takenOver);
         QCOMPARE(readValue("S", "k"), takenOver ? QStringLiteral("new") : QStringLiteral("old"));
         const QStringList left = QDir(m_sandbox.profileDir()).entryList(QDir::Files | QDir::Hidden);
         QStringList expected{kFile};
@@ -509,6 +717,10 @@ private slots:
                 const ProfileWriteBatch nested(kFile);
                 QVERIFY(WritePrivateProfileString("S", "j", "1", kFile));
             }
+            // The writes are the batch's: read back inside it, in the file only once it ends.
+            QCOMPARE(readValue("S", "k"), QStringLiteral("new"));
+            QCOMPARE(readValue("S", "j"), QStringLiteral("1"));
+            QCOMPARE(m_sandbox.read(kFile), QByteArray("[S]\r\nk=old\r\n"));
             QLockFile other(lockPath);
             QVERIFY(!other.tryLock(0));
             QCOMPARE(other.error(), QLockFile::LockFailedError);

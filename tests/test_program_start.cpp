@@ -1,4 +1,5 @@
 #include "platform/program_start.h"
+#include "platform/wine_processes.h"
 
 #include "fake_vb/fake_vb_fixture.h"
 #include "support/process_state.h"
@@ -40,6 +41,7 @@ private slots:
     void startsDetached();
     void handlesAreDistinctAndPositive();
     void tableWrapsWithinInt16();
+    void loaderFilesIncludeTheSystemWines();
 
 private:
     QString writeFile(const QString& name, const QByteArray& text, QFile::Permissions permissions);
@@ -346,6 +348,15 @@ void TestProgramStart::recordsProgramFile_data()
     const QString script = writeFile(QStringLiteral("vb.sh"), "#!/bin/sh\nexit 0\n",
                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QTest::newRow("script") << script + QStringLiteral(" X.MAK") << script << true;
+    // A drive is the folder its dosdevices link names, whatever that folder is called.
+    const QString tools = m_fakeVb.dir() + QStringLiteral("/tools-disk");
+    QDir().mkpath(tools + QStringLiteral("/VB"));
+    QFile::link(tools, m_prefix.prefix() + QStringLiteral("/dosdevices/d:"));
+    QDir().mkpath(m_prefix.prefix() + QStringLiteral("/drive_d/VB"));
+    writeFile(QStringLiteral("prefix/drive_d/VB/VB.EXE"), "MZ", QFile::ReadOwner | QFile::WriteOwner);
+    const QString onDriveD = writeFile(QStringLiteral("tools-disk/VB/VB.EXE"), "MZ", QFile::ReadOwner | QFile::WriteOwner);
+    QTest::newRow("Windows path on a drive linked to a folder of another name")
+        << QStringLiteral("D:\\VB\\VB.EXE X.MAK") << onDriveD << false;
 }
 
 void TestProgramStart::recordsProgramFile()
@@ -443,6 +454,20 @@ void TestProgramStart::tableWrapsWithinInt16()
     QVERIFY(!table.find(0).has_value());
     QVERIFY(!table.find(-1).has_value());
     QVERIFY(!StartedProgramTable().find(1).has_value());
+}
+
+
+void TestProgramStart::loaderFilesIncludeTheSystemWines()
+{
+    // Debian's wine is a script that hands over to /usr/lib/wine/wine: whatever launcher starts a
+    // program, that folder's loader runs it.
+    const QByteArray systemLoader = "/usr/lib/wine/wine";
+    const std::optional<FileIdentity> identity = IdentityOfFile(systemLoader.constData());
+    if (!identity)
+        QSKIP("no Wine loader in /usr/lib/wine on this machine");
+    const std::vector<FileIdentity> loaders =
+        WineLoaderFiles(m_fakeVb.installWine(QStringLiteral("other-wine")) + QStringLiteral("/wine"));
+    QVERIFY(std::find(loaders.begin(), loaders.end(), *identity) != loaders.end());
 }
 
 QTEST_GUILESS_MAIN(TestProgramStart)

@@ -1,8 +1,11 @@
 #include "fake_vb/fake_vb_fixture.h"
 #include "main_window/project_commands.h"
+#include "platform/controls_3d.h"
 #include "platform/module_usage.h"
+#include "platform/ole_color.h"
 #include "platform/picture_button.h"
 #include "platform/program_start.h"
+#include "support/process_state.h"
 #include "support/window_fixture.h"
 #include "support/wine_prefix_fixture.h"
 
@@ -11,8 +14,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QScreen>
 #include <QScopeGuard>
 #include <QTest>
+
+#include <csignal>
 
 namespace {
 constexpr int kProcessTimeout = 15000;
@@ -52,12 +58,15 @@ private slots:
     void workingIsShownAndPaintedBeforeTheStart_data();
     void workingIsShownAndPaintedBeforeTheStart();
     void workingIsCentredAndTopmostAtItsLoadOnly();
+    void vbLoadMinimizesOnlyWhenAskedAndOnlyOnSuccess_data();
     void vbLoadMinimizesOnlyWhenAskedAndOnlyOnSuccess();
     void aFailedStartShowsTheMessageAndChangesNothing_data();
     void aFailedStartShowsTheMessageAndChangesNothing();
     void compileWatchesTheBuildUntilItEnds();
     void anotherInstanceKeepsTheMonitorWaiting();
     void reloadUsesTheProjectTextOfNow();
+    void aFailedReopeningLeavesTheButtonsEnabled();
+    void exitDoesNotWaitForTheBuild();
     void aFailedCompileHidesWorkingAndKeepsItTopmost();
     void shellCharactersInTheProjectArePlainText();
     void windowsProgramsRunThroughWine_data();
@@ -130,6 +139,7 @@ void TestProjectCommands::vbLoadStartsTheEnvironmentWithTheProject()
     VBLoad();
     QTRY_COMPARE_WITH_TIMEOUT(fake.invocations(), (QList<QStringList>{{"D:\\WORK\\TYPED.MAK"}}), kProcessTimeout);
     QCOMPARE(Form1().Filelist->count(), 0); // a typed project is used, not added
+    QCOMPARE(FindStartedProgram(LastStartedInstance())->showMode, int(SW_SHOWNORMAL));
 }
 
 void TestProjectCommands::vbLoadShowsTheCommandLineForAnExplicitPath()
@@ -138,7 +148,16 @@ void TestProjectCommands::vbLoadShowsTheCommandLineForAnExplicitPath()
     FakeVbFixture fake;
     useFakeVb(fake, 3);
     Form1().Filelist->setEditText(QStringLiteral("A.MAK"));
+    // The box comes before the start: while it is up, nothing has been started yet.
+    const int16_t before = LastStartedInstance();
+    QList<int16_t> startedAtTheBox;
+    SetMessageBoxResponder([&](const QString& text, int type, const QString& title) {
+        fixture.messages.push_back({text, type, title});
+        startedAtTheBox.append(LastStartedInstance());
+    });
     VBLoad();
+    QCOMPARE(startedAtTheBox, QList<int16_t>{before});
+    QVERIFY(LastStartedInstance() != before);
     QCOMPARE(fixture.messages.size(), size_t(1));
     QCOMPARE(fixture.messages[0].text, fake.program() + QStringLiteral(" A.MAK"));
     QCOMPARE(fixture.messages[0].type, 0);
@@ -271,6 +290,17 @@ void TestProjectCommands::workingIsCentredAndTopmostAtItsLoadOnly()
     const BuildTime buildTime("300");
     useFakeVb(fake);
     Compile();
+    // Its load centred it on the screen, by its outer size, and gave it the dialog look.
+    // Within a few pixels: positions and sizes are rounded to whole pixels, and the outer size
+    // counts the frame as the window manager is expected to draw it.
+    const QRect screen = Working().screen()->geometry();
+    const QRect frame = Working().frameGeometry();
+    const QPoint offCentre(2 * frame.left() + frame.width() - 2 * screen.left() - screen.width(),
+                           2 * frame.top() + frame.height() - 2 * screen.top() - screen.height());
+    QVERIFY2(qAbs(offCentre.x()) <= 10 && qAbs(offCentre.y()) <= 10,
+             qPrintable(QStringLiteral("%1 half pixels, %2 half pixels off the centre")
+                            .arg(offCentre.x()).arg(offCentre.y())));
+    QCOMPARE(Working().backColor(), kSystemButtonFace);
     QTRY_VERIFY_WITH_TIMEOUT(!Form1().Timer1.isActive(), kProcessTimeout);
     // The user moved it during the first build; the second build shows it where it was left,
     // and no longer above the others: the end of the first build took it out of the band.
@@ -282,20 +312,35 @@ void TestProjectCommands::workingIsCentredAndTopmostAtItsLoadOnly()
     QTRY_VERIFY_WITH_TIMEOUT(!Form1().Timer1.isActive(), kProcessTimeout);
 }
 
+void TestProjectCommands::vbLoadMinimizesOnlyWhenAskedAndOnlyOnSuccess_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::newRow("the Visual Basic directory's VB.EXE (level 0, the usual)") << 0;
+    QTest::newRow("an explicit path") << 1;
+}
+
 void TestProjectCommands::vbLoadMinimizesOnlyWhenAskedAndOnlyOnSuccess()
 {
+    QFETCH(int, level);
     WindowFixture fixture;
     FakeVbFixture fake;
     MainWindow& form = Form1();
     form.show();
-    useFakeVb(fake);
+    useFakeVb(fake, level);
+    // Level 0 starts "<VbPath>\VB.EXE": here a file of that very name.
+    fake.copyTo(QStringLiteral("vb\\VB.EXE"));
+    const auto startable = [&fake](bool yes) {
+        State().VbPath = fake.dir() + (yes ? QStringLiteral("/vb") : QStringLiteral("/missing"));
+        State().VbExePath = yes ? fake.program() : fake.dir() + QStringLiteral("/missing");
+    };
+    startable(true);
     VBLoad();
     QVERIFY(!(form.windowState() & Qt::WindowMinimized));
     State().Minimize = 1;
-    State().VbExePath = fake.dir() + QStringLiteral("/missing");
+    startable(false);
     VBLoad();
     QVERIFY(!(form.windowState() & Qt::WindowMinimized));
-    State().VbExePath = fake.program();
+    startable(true);
     VBLoad();
     QVERIFY(form.windowState() & Qt::WindowMinimized);
 }
@@ -325,7 +370,14 @@ void TestProjectCommands::aFailedStartShowsTheMessageAndChangesNothing()
     State().VbExePath = program;
     State().Minimize = 1;
     State().BuildInstance = 7;
+    // The message comes once Working is gone again.
+    QList<bool> workingUpAtTheBox;
+    SetMessageBoxResponder([&](const QString& text, int type, const QString& title) {
+        fixture.messages.push_back({text, type, title});
+        workingUpAtTheBox.append(Working.isLoaded() && Working().isVisible());
+    });
     compile ? Compile() : VBLoad();
+    QVERIFY(!workingUpAtTheBox.contains(true));
     QVERIFY(!fixture.messages.empty());
     QCOMPARE(fixture.messages.back().text, QStringLiteral("Please Close Visual Basic"));
     QCOMPARE(fixture.messages.back().type, 64);
@@ -413,7 +465,43 @@ void TestProjectCommands::reloadUsesTheProjectTextOfNow()
     QTRY_COMPARE_WITH_TIMEOUT(fake.invocations(),
                               (QList<QStringList>{{"/M", "BUILT.MAK"}, {"CHOSEN", "LATER.MAK"}}), kProcessTimeout);
     QVERIFY(fixture.messages.empty()); // no command-line message for the reopening
+    // The build minimized, the reopening shown normally.
+    QCOMPARE(FindStartedProgram(State().BuildInstance)->showMode, int(SW_MINIMIZE));
+    QVERIFY(LastStartedInstance() != State().BuildInstance);
+    QCOMPARE(FindStartedProgram(LastStartedInstance())->showMode, int(SW_SHOWNORMAL));
     qunsetenv("QUILLBAR_FAKE_VB_MS");
+}
+
+void TestProjectCommands::aFailedReopeningLeavesTheButtonsEnabled()
+{
+    WindowFixture fixture;
+    FakeVbFixture fake;
+    const BuildTime buildTime("300");
+    MainWindow& form = showWithFakeVb(fake);
+    State().Reload = 1;
+    Compile();
+    QCOMPARE(pictureButtonsEnabled(), kAllDisabled);
+    State().VbExePath = fake.dir() + QStringLiteral("/missing"); // the reopening cannot start
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Timer1.isActive(), kProcessTimeout);
+    QCOMPARE(pictureButtonsEnabled(), kAllEnabled);
+    QVERIFY(Working().isHidden());
+    QVERIFY(fixture.messages.empty()); // a failed reopening is silent
+}
+
+void TestProjectCommands::exitDoesNotWaitForTheBuild()
+{
+    WindowFixture fixture;
+    FakeVbFixture fake;
+    const BuildTime buildTime("5000");
+    MainWindow& form = showWithFakeVb(fake);
+    Compile();
+    const pid_t build = FindStartedProgram(State().BuildInstance)->pid;
+    QList<bool> buildRunningAtTheEnd;
+    SetEndProgramHandler([&] { buildRunningAtTheEnd.append(!ProcessHasEnded(build)); });
+    form.Command3D2->click();
+    QCOMPARE(buildRunningAtTheEnd, QList<bool>{true});
+    QVERIFY(!Form1.isLoaded() && !Working.isLoaded());
+    ::kill(build, SIGTERM);
 }
 
 void TestProjectCommands::aFailedCompileHidesWorkingAndKeepsItTopmost()

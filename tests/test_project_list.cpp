@@ -308,21 +308,35 @@ private slots:
         QCOMPARE(SettingsFixture::stored("Count"), QString::number(entries.size()));
     }
 
-    void addWaitsForAnotherInstancesAdd()
+    void waitsForAnotherInstancesAdd_data()
     {
-        // The other instance holds the lock when this one's Add begins, and stores its project only
-        // then: this one must count on from the file as it is once it has the lock.
+        QTest::addColumn<bool>("add");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("Add") << true << (projectNames(1, 2) << "X.MAK" << "Y.MAK");
+        QTest::newRow("OK") << false << (projectNames(1, 2) << "X.MAK");
+    }
+    void waitsForAnotherInstancesAdd()
+    {
+        QFETCH(bool, add);
+        QFETCH(QStringList, entries);
+        // The other instance holds the lock when this one's save begins, and stores its project
+        // only then: this one must take the count from the file as it is once it has the lock.
         m_sandbox.write(kQbar, projects(0, 2, 2));
         LoadSettings();
         QProcess other;
         other.start(QStringLiteral(SETTINGS_INSTANCE_PATH), {"X.MAK", "300"});
         QVERIFY(other.waitForReadyRead(10000));
         QCOMPARE(other.readLine().trimmed(), QByteArray("locked"));
-        answerWith(QStringLiteral("Y.MAK"));
-        AddProject();
+        if (add) {
+            answerWith(QStringLiteral("Y.MAK"));
+            AddProject();
+        } else {
+            SaveSettings();
+        }
         QVERIFY(other.waitForFinished(10000));
         QCOMPARE(other.exitCode(), 0);
-        QCOMPARE(m_list.entries(), projectNames(1, 2) << "X.MAK" << "Y.MAK");
+        QCOMPARE(m_list.entries(), entries);
+        QCOMPARE(SettingsFixture::stored("Count"), QString::number(entries.size()));
     }
 
     void saveWaitsForAHeldLockOnce_data()

@@ -6,8 +6,14 @@
 #include "support/wine_prefix_fixture.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <csignal>
 
 namespace {
 const QString kQbar = QStringLiteral("QBAR.INI");
@@ -15,6 +21,30 @@ const QString kQbar = QStringLiteral("QBAR.INI");
 QByteArray settingsFile(const QByteArray& keys)
 {
     return "[Settings]\r\n" + keys;
+}
+
+// What the saves of the killed instance may leave: the file as one of its saves writes it whole.
+// The note in front makes a save take a while, so that kills land inside saves.
+const QByteArray kNote = QByteArray("; a note by hand, which every save keeps\r\n").repeated(8192);
+
+QByteArray savedFile(int options, int count)
+{
+    const QByteArray flag = QByteArray::number(options);
+    QByteArray keys = "Minimize=" + flag + "\r\nVBINI=" + flag + "\r\nEXELevel=0\r\nReload=" + flag
+        + "\r\nCount=" + QByteArray::number(count)
+        + "\r\nOption1=C:\\VB\\VB.EXE\r\nOption2=\r\nOption3=\r\nMAK1=A.MAK\r\nMAK2=B.MAK\r\n";
+    for (int n = 3; n <= count; ++n)
+        keys += "MAK" + QByteArray::number(n) + "=NEW.MAK\r\n";
+    return kNote + settingsFile(keys);
+}
+
+bool isWholeSave(const QByteArray& file, bool add)
+{
+    if (!add)
+        return file == savedFile(0, 2) || file == savedFile(1, 2);
+    static const QRegularExpression count(QStringLiteral("\r\nCount=(\\d+)\r\n"));
+    const QRegularExpressionMatch match = count.match(QString::fromLatin1(file));
+    return match.hasMatch() && file == savedFile(0, match.captured(1).toInt());
 }
 } // namespace
 
@@ -50,16 +80,21 @@ private slots:
         const QStringList paths = {" C:\\A\\VB.EXE ", "  D:\\B\\VB.EXE", "E:\\C\\VB.EXE  "};
         m_fixture.link([paths](int n) { return paths.value(n - 1); });
         AppState& state = State();
-        state.Minimize = 1;
+        // Values apart, so that a key written or read for another shows (a hand-edited file may
+        // hold any number in a flag).
+        state.Minimize = -5;
         state.VBINI = 1;
         state.EXELevel = 2;
-        state.Reload = 1;
+        state.Reload = 7;
         SaveSettings();
 
         QCOMPARE(m_sandbox.read(kQbar),
-                 settingsFile("Minimize=1\r\nVBINI=1\r\nEXELevel=2\r\nReload=1\r\nCount=0\r\n"
+                 settingsFile("Minimize=-5\r\nVBINI=1\r\nEXELevel=2\r\nReload=7\r\nCount=0\r\n"
                               "Option1=C:\\A\\VB.EXE\r\nOption2=D:\\B\\VB.EXE\r\nOption3=E:\\C\\VB.EXE\r\n"));
-        // The closing LoadSettings has taken the chosen path and rebuilt the list.
+        // The closing LoadSettings has read each key back, taken the chosen path and rebuilt the list.
+        QCOMPARE(state.Minimize, -5);
+        QCOMPARE(state.VBINI, 1);
+        QCOMPARE(state.Reload, 7);
         QCOMPARE(state.VbExePath, QStringLiteral("D:\\B\\VB.EXE"));
         QCOMPARE(m_list.count(), 4);
     }
@@ -233,6 +268,75 @@ private slots:
         QVERIFY(QDir().mkpath(m_sandbox.profileDir()));
         const QString message = "Settings not saved in " + m_sandbox.profileDir() + ": the folder cannot be made";
         QCOMPARE(messages, QStringList(2, message));
+    }
+
+    void killedInTheMiddleOfASave_data()
+    {
+        QTest::addColumn<bool>("add");
+        QTest::addColumn<int>("signalNumber");
+        const std::pair<const char*, int> signalsSent[] = {
+            {"kill -9", SIGKILL}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}};
+        for (const bool add : {false, true}) {
+            for (const auto& [name, number] : signalsSent)
+                QTest::addRow("%s, %s", add ? "Add" : "OK", name) << add << number;
+        }
+    }
+    void killedInTheMiddleOfASave()
+    {
+        QFETCH(bool, add);
+        QFETCH(int, signalNumber);
+        constexpr int kKills = 40;
+        const quint32 seed = QRandomGenerator::global()->generate();
+        QRandomGenerator random(seed);
+        m_sandbox.write(kQbar, savedFile(0, 2));
+        int damaged = 0;
+        int waited = 0;
+        // Each instance's first save is the one after the previous instance was killed.
+        for (int kill = 0; kill <= kKills; ++kill) {
+            if (add && SettingsFixture::stored("Count").toInt() > 80)
+                m_sandbox.write(kQbar, savedFile(0, 2));
+            QProcess saver;
+            saver.start(QStringLiteral(SETTINGS_SAVER_PATH), {add ? "add" : "save"});
+            while (!saver.canReadLine() && saver.waitForReadyRead(10000)) {
+            }
+            // Saved, and at once: a lock its killed maker left empty is waited for a moment at most.
+            const QList<QByteArray> firstSave = saver.readLine().trimmed().split(' ');
+            QCOMPARE(firstSave.size(), 4);
+            QCOMPARE(firstSave[3], QByteArray("0"));
+            waited += firstSave[2].toInt();
+            if (kill == kKills) {
+                ::kill(pid_t(saver.processId()), SIGTERM);
+                QVERIFY(saver.waitForFinished(10000));
+                break;
+            }
+            QThread::usleep(random.bounded(30000));
+            ::kill(pid_t(saver.processId()), signalNumber);
+            QVERIFY(saver.waitForFinished(10000));
+            if (signalNumber != SIGKILL) {
+                // Ended as the program ends, its save finished and its lock let go.
+                QCOMPARE(saver.exitStatus(), QProcess::NormalExit);
+                QCOMPARE(saver.exitCode(), 0);
+            }
+            const QByteArray file = m_sandbox.read(kQbar);
+            if (!isWholeSave(file, add)) {
+                ++damaged;
+                qWarning("damaged after kill %d (seed %u): %s", kill + 1, seed,
+                         file.sliced(kNote.size()).constData());
+            }
+            // A kill leaves at most the lock, and the new file if it came between naming it and
+            // putting it in place: the next save takes over both.
+            QStringList left = QDir(m_sandbox.profileDir()).entryList(QDir::Files | QDir::Hidden);
+            left.removeOne(kQbar);
+            if (signalNumber == SIGKILL) {
+                left.removeOne(kQbar + QStringLiteral(".lock"));
+                left.removeOne(kQbar + QStringLiteral(".new"));
+            }
+            QCOMPARE(left, QStringList());
+        }
+        QCOMPARE(QDir(m_sandbox.profileDir()).entryList(QDir::Files | QDir::Hidden), QStringList{kQbar});
+        qInfo("%d instances ended by signal %d in the middle of %s: %d files damaged, %d next saves "
+              "waited for a lock", kKills, signalNumber, add ? "adding" : "saving", damaged, waited);
+        QCOMPARE(damaged, 0);
     }
 
     // Visual Basic under Wine keeps VB.INI in the prefix's Windows directory; the tool's own

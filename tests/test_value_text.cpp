@@ -25,6 +25,10 @@ private slots:
         QTest::newRow("-1.5") << "-1.5" << -2;
         QTest::newRow("-2.5") << "-2.5" << -2;
         QTest::newRow("0.5") << "0.5" << 0;
+        // Zeros after the half change nothing: still exactly a half.
+        QTest::newRow("2.50") << "2.50" << 2;
+        QTest::newRow("0.50") << "0.50" << 0;
+        QTest::newRow("1.500") << "1.500" << 2;
         QTest::newRow("1.49") << "1.49" << 1;
         QTest::newRow("2.51") << "2.51" << 3;
         QTest::newRow("just above half") << "2.5000000000000000001" << 3;

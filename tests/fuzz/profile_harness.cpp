@@ -220,15 +220,21 @@ QString checkWrite(const Operation& op, const QString& path)
         return QStringLiteral("a write left a second file behind");
     if (!isWritable(model, op.section, op.key))
         return written ? QStringLiteral("a name that cannot be found again was written") : QString();
-    if (wouldTurnUtf8(model, before.value_or(QByteArray()), op))
+    if (wouldTurnUtf8(model, model.bytes(), op))
         return written ? QStringLiteral("a write turned a Windows-1252 file into UTF-8") : QString();
+    if (!model.roundTrips())
+        return written ? QStringLiteral("a UTF-16 or UTF-32 file that does not come back was written") : QString();
     if (!written)
         return QStringLiteral("a write of writable names was refused");
     if (!after)
         return QStringLiteral("a write said it succeeded, but there is no file");
-    const QByteArray old = before.value_or(QByteArray());
-    if (const QString broken = checkWrittenBytes(model, old, *after, op); !broken.isEmpty())
-        return broken + QStringLiteral(": %1 became %2").arg(shown(old), shown(*after));
+    // A UTF-16 or UTF-32 file is checked on its text, and must stay in its encoding.
+    const QByteArray old = model.bytes();
+    const QByteArray now = ProfileModel(*after).bytes();
+    if (model.fileFor(now) != *after)
+        return QStringLiteral("the file's encoding changed: %1 became %2").arg(shown(*before), shown(*after));
+    if (const QString broken = checkWrittenBytes(model, old, now, op); !broken.isEmpty())
+        return broken + QStringLiteral(": %1 became %2").arg(shown(old), shown(now));
     // The rest of the file must mean what it meant: a Windows-1252 file may turn into UTF-8 only when
     // nothing but ASCII is left in it.
     if (!model.isUtf8() && ProfileModel(*after).isUtf8() && !isAscii(withoutByteOrderMark(*after)))

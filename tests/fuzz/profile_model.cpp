@@ -3,6 +3,10 @@
 #include "platform/windows_1252.h"
 
 #include <QList>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <utility>
 
 namespace {
 constexpr QByteArrayView kByteOrderMark = "\xEF\xBB\xBF";
@@ -20,12 +24,37 @@ QString upToNul(QString text)
 } // namespace
 
 ProfileModel::ProfileModel(QByteArray bytes)
-    : m_bytes(std::move(bytes))
+    : m_file(bytes)
+    , m_bytes(std::move(bytes))
 {
+    // A UTF-16 LE mark is also how a UTF-32 LE one begins.
+    const std::pair<QByteArrayView, QStringConverter::Encoding> marks[] = {
+        {QByteArrayView("\xFF\xFE\0\0", 4), QStringConverter::Utf32LE},
+        {QByteArrayView("\0\0\xFE\xFF", 4), QStringConverter::Utf32BE},
+        {QByteArrayView("\xFF\xFE", 2), QStringConverter::Utf16LE},
+        {QByteArrayView("\xFE\xFF", 2), QStringConverter::Utf16BE},
+    };
+    for (const auto& [mark, encoding] : marks) {
+        if (m_file.startsWith(mark)) {
+            m_mark = mark.toByteArray();
+            m_unicode = encoding;
+            QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+            m_bytes = QString(decoder(QByteArrayView(m_file).sliced(mark.size()))).toUtf8();
+            return;
+        }
+    }
     if (m_bytes.startsWith(kByteOrderMark))
         m_start = kByteOrderMark.size();
     // In one piece, unlike the layer, which checks piece by piece.
     m_utf8 = QByteArrayView(m_bytes).sliced(m_start).isValidUtf8();
+}
+
+QByteArray ProfileModel::fileFor(const QByteArray& bytes) const
+{
+    if (!isUnicodeFile())
+        return bytes;
+    QStringEncoder encoder(m_unicode, QStringEncoder::Flag::Stateless);
+    return m_mark + QByteArray(encoder(QString::fromUtf8(bytes)));
 }
 
 ProfileModel::Line ProfileModel::lineAt(qsizetype begin) const

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringConverter>
 #include <QStringView>
 
 /// Where the file layout rules put a key: found by walking the lines one by one, apart from the
@@ -21,10 +22,22 @@ struct ModelSpot {
 /// A profile file as the documented rules read it.
 class ProfileModel final {
 public:
-    /// Takes the file's bytes.
+    /// Takes the file's bytes. One that starts with a UTF-16 or UTF-32 byte-order mark is taken as
+    /// its text in UTF-8, and everything below is about that text.
     explicit ProfileModel(QByteArray bytes);
 
-    /// True when the bytes after a UTF-8 byte-order mark are valid UTF-8 (an empty file included).
+    /// True when the rules work on a UTF-16 or UTF-32 file's text rather than on the file's bytes.
+    bool isUnicodeFile() const { return !m_mark.isEmpty(); }
+    /// The bytes the rules work on: the file's, or a UTF-16 or UTF-32 file's text in UTF-8.
+    const QByteArray& bytes() const { return m_bytes; }
+    /// The file these bytes (this file's, changed) stand for: behind the same mark, in its encoding.
+    QByteArray fileFor(const QByteArray& bytes) const;
+    /// Whether the file comes back byte for byte from bytes(): a UTF-16 or UTF-32 file that does
+    /// not must never be written.
+    bool roundTrips() const { return fileFor(m_bytes) == m_file; }
+
+    /// True when the text is read as UTF-8: a UTF-16 or UTF-32 file's, or the bytes after a UTF-8
+    /// byte-order mark when they are valid UTF-8 (an empty file included).
     bool isUtf8() const { return m_utf8; }
     /// The first line ending after the byte-order mark; CRLF when there is none.
     QByteArray lineBreak() const;
@@ -58,6 +71,9 @@ private:
     static QByteArrayView trimmed(QByteArrayView bytes);
     bool nameMatches(QByteArrayView name, QStringView wanted) const;
 
+    QByteArray m_file;
+    QByteArray m_mark;
+    QStringConverter::Encoding m_unicode = QStringConverter::Utf8;
     QByteArray m_bytes;
     qsizetype m_start = 0;
     bool m_utf8 = true;
