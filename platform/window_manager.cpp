@@ -1,8 +1,11 @@
 #include "platform/window_manager.h"
 
+#include "platform/fixed_border.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 // The program's own instance: one per process, as on the old system.
@@ -23,6 +26,21 @@ WindowTable& table()
 bool issued(HWND handle)
 {
     return handle != 0 && handle < table().next;
+}
+
+// Once Qt has made the native window, QWidget::setWindowFlags destroys it and makes a new one: an
+// unmap and a map that a reparenting window manager may carry out in the wrong order, leaving a
+// window on the screen that the program has hidden. The native window takes new flags in place
+// (on X11 its hints, and _NET_WM_STATE_ABOVE by a client message to the window manager).
+void changeWindowFlags(QWidget& w, Qt::WindowFlags flags)
+{
+    if (QWindow* native = w.windowHandle()) {
+        w.overrideWindowFlags(flags);
+        native->setFlags(flags);
+        RenewFixedBorderRequest(w);
+    } else {
+        w.setWindowFlags(flags);
+    }
 }
 } // namespace
 
@@ -70,7 +88,7 @@ int32_t GetWindowLong(HWND handle, int index)
         style |= WS_MINIMIZEBOX;
     if (f & Qt::WindowMaximizeButtonHint)
         style |= WS_MAXIMIZEBOX;
-    if (w->minimumSize() != w->maximumSize())
+    if (w->minimumSize() != w->maximumSize() && !HasFixedMaximizableBorder(*w))
         style |= WS_THICKFRAME;
     if (w->property(kModalFrameProperty).toBool())
         style |= DS_MODALFRAME;
@@ -88,17 +106,15 @@ int32_t SetWindowLong(HWND handle, int index, int32_t style)
     f.setFlag(Qt::WindowSystemMenuHint, (style & WS_SYSMENU) != 0);
     f.setFlag(Qt::WindowMinimizeButtonHint, (style & WS_MINIMIZEBOX) != 0);
     f.setFlag(Qt::WindowMaximizeButtonHint, (style & WS_MAXIMIZEBOX) != 0);
-    if (f != w->windowFlags()) {
-        const bool wasVisible = w->isVisible();
-        w->setWindowFlags(f); // hides a shown window: show it again where it was
-        if (wasVisible)
-            w->show();
-    }
+    if (f != w->windowFlags())
+        changeWindowFlags(*w, f);
     // A modal frame is the fixed, non-resizable dialog frame: X11 window managers draw that for a
-    // window whose minimum and maximum sizes agree.
+    // window whose minimum and maximum sizes agree, but then refuse to maximize it.
     const bool modalFrame = (style & DS_MODALFRAME) != 0;
     w->setProperty(kModalFrameProperty, modalFrame);
-    if (modalFrame)
+    if (modalFrame && (style & WS_MAXIMIZEBOX))
+        KeepBorderFixedButMaximizable(*w);
+    else if (modalFrame)
         w->setFixedSize(w->size());
     return old;
 }
@@ -109,15 +125,10 @@ bool SetWindowPos(HWND handle, HWND insertAfter, int, int, int, int, unsigned fl
     if (!w)
         return false;
     if (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) {
+        Qt::WindowFlags f = w->windowFlags();
         const bool onTop = insertAfter == HWND_TOPMOST;
-        if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop) {
-            const bool wasVisible = w->isVisible();
-            const QPoint place = w->pos();
-            w->setWindowFlag(Qt::WindowStaysOnTopHint, onTop); // hides a shown window
-            w->move(place);
-            if (wasVisible && !(flags & SWP_SHOWWINDOW))
-                w->show();
-        }
+        if (f.testFlag(Qt::WindowStaysOnTopHint) != onTop)
+            changeWindowFlags(*w, f.setFlag(Qt::WindowStaysOnTopHint, onTop));
     }
     if (flags & SWP_SHOWWINDOW) {
         const bool noActivate = (flags & SWP_NOACTIVATE) != 0;

@@ -75,7 +75,10 @@ void TestMainWindow::windowHasItsCaptionSizeAndFocusOrder()
     MainWindow& form = Form1();
     QCOMPARE(form.windowTitle(), QStringLiteral("Visual Basic Quillbar"));
     QCOMPARE(form.size(), QSize(382, 129));
-    QCOMPARE(form.minimumSize(), form.maximumSize());
+    // A fixed border that can still be maximized: no smaller, no resizing frame, but no largest size.
+    QCOMPARE(form.minimumSize(), QSize(382, 129));
+    QCOMPARE(form.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    QCOMPARE(GetWindowLong(form.hWnd(), GWL_STYLE) & (WS_THICKFRAME | WS_MAXIMIZEBOX), WS_MAXIMIZEBOX);
     QCOMPARE(form.PicBtn1->text(), QStringLiteral("Configure"));
     QCOMPARE(form.PicBtn1->toolTip(), QStringLiteral("Configure"));
     QCOMPARE(form.PicBtn1->picture().size(), QSize(32, 32));

@@ -39,15 +39,26 @@ centred_start() {
     echo $(( (2 * twips + 15) / 30 ))
 }
 
-# Fails unless the window's outer frame is centred on the screen.
-expect_centred_frame() {
-    local name=$1 left top width height screen_w screen_h want_left want_top
-    read -r left top width height < <(outer_geometry "$2")
+# Whether the window's outer frame is centred on the screen; sets centring_report.
+is_centred_frame() {
+    local left top width height screen_w screen_h want_left want_top
+    read -r left top width height < <(outer_geometry "$1")
     read -r screen_w screen_h < <(screen_size)
     want_left=$(centred_start "$screen_w" "$width")
     want_top=$(centred_start "$screen_h" "$height")
-    [ "$left,$top" = "$want_left,$want_top" ] ||
-        fail "\"$name\" (outer ${width}x$height) stands at $left,$top, centred would be $want_left,$want_top"
+    centring_report="outer ${width}x$height at $left,$top, centred would be $want_left,$want_top"
+    [ "$left,$top" = "$want_left,$want_top" ]
+}
+
+# Fails unless the window's outer frame is centred on the screen within a second: a window shown
+# before the window manager said how large its frame is, is placed once more when it is framed.
+expect_centred_frame() {
+    local name=$1
+    for _ in $(seq 20); do
+        is_centred_frame "$2" && return 0
+        sleep 0.05
+    done
+    fail "\"$name\" is not centred: $centring_report"
 }
 
 # The active window's id, in decimal as xdotool prints ids.
