@@ -48,6 +48,7 @@ int main(int argc, char* argv[])
     HandleInfoOptions(argc, argv);
 
     const bool chosenForTheUser = ChooseWindowSystem(argc, argv);
+    RequireDisplay(argc, argv);
     QApplication app(argc, argv);
     if (chosenForTheUser)
         ForgetPlatformChoice();
