@@ -1,13 +1,27 @@
 # shellcheck shell=bash
-# Steps of the tests that run the program under a real window manager (openbox) on the Xvfb
-# display. Sourced after common.sh, not run. Needs: openbox, xprop, xwininfo, xdotool.
+# Steps of the tests that run the program under a real window manager on the Xvfb display:
+# WINDOW_MANAGER names it (openbox, icewm, fluxbox or xfwm4; openbox when unset). Sourced after
+# common.sh, not run. Needs: the window manager, xprop, xwininfo, xdotool, wmctrl.
+WINDOW_MANAGER=${WINDOW_MANAGER:-openbox}
 
-# Starts openbox and waits until it manages the display; sets wm_pid.
+# Starts the window manager and waits until it manages the display; sets wm_pid. Its settings
+# go to a home folder of the test's own.
 start_window_manager() {
-    command -v openbox >/dev/null || fail "openbox is not installed (tools/install-deps installs it)"
-    openbox --sm-disable >"$sandbox/openbox.log" 2>&1 &
+    local command
+    case $WINDOW_MANAGER in
+        openbox) command=(openbox --sm-disable) ;;
+        icewm) command=(icewm) ;;
+        fluxbox) command=(fluxbox) ;;
+        # xfwm4 keeps its settings through a session bus: start it with dbus-run-session.
+        xfwm4) command=(xfwm4 --compositor=off --sm-client-disable) ;;
+        *) fail "unknown WINDOW_MANAGER $WINDOW_MANAGER" ;;
+    esac
+    command -v "${command[0]}" >/dev/null ||
+        fail "${command[0]} is not installed (tools/install-deps installs openbox, icewm and fluxbox)"
+    mkdir -p "$sandbox/home"
+    HOME="$sandbox/home" "${command[@]}" >"$sandbox/window_manager.log" 2>&1 &
     wm_pid=$!
-    wait_until "openbox manages the display" window_manager_runs
+    wait_until "$WINDOW_MANAGER manages the display" window_manager_runs
 }
 
 window_manager_runs() {
@@ -94,8 +108,8 @@ is_managed() {
 }
 
 # Fails unless the window asks for a title bar with a close button only (the Motif hints: the
-# functions field, flag 1, without minimize 8 or maximize 16, with close 32) and openbox offers
-# closing but no maximizing. Openbox keeps its minimize button whatever a window asks for.
+# functions field, flag 1, without minimize 8 or maximize 16, with close 32) and the manager
+# offers closing but no maximizing. Openbox keeps its minimize button whatever a window asks for.
 expect_close_button_only() {
     local name=$1 flags functions actions
     wait_until "the $name is managed" is_managed "$2"
@@ -104,5 +118,46 @@ expect_close_button_only() {
         fail "the $name asks for more than a close button: Motif flags $flags, functions $functions"
     actions=$(allowed_actions "$2")
     [[ $actions == *_NET_WM_ACTION_CLOSE* && $actions != *_NET_WM_ACTION_MAXIMIZE* ]] ||
-        fail "openbox offers the $name these actions: $actions"
+        fail "$WINDOW_MANAGER offers the $name these actions: $actions"
+}
+
+# Whether the manager offers to maximize the window.
+offers_maximizing() {
+    [[ $(allowed_actions "$1") == *_NET_WM_ACTION_MAXIMIZE_HORZ* ]]
+}
+
+# Asks the window manager to maximize the window (add) or to restore it (remove).
+maximize_window() {
+    wmctrl -i -r "$2" -b "$1",maximized_vert,maximized_horz
+}
+
+# The client area's size, "width height".
+client_size() {
+    xwininfo -id "$1" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w, h }'
+}
+
+# Drags the bottom right corner of the window's frame by 40 pixels down and to the right.
+drag_frame_corner() {
+    local left top width height
+    read -r left top width height < <(outer_geometry "$1")
+    local x=$(( left + width - 1 )) y=$(( top + height - 1 ))
+    xdotool mousemove "$x" "$y" mousedown 1 mousemove $(( x + 20 )) $(( y + 20 )) sleep 0.2 \
+        mousemove $(( x + 40 )) $(( y + 40 )) sleep 0.2 mouseup 1
+}
+
+# Milliseconds since some fixed point.
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+
+# Clicks a control given in twips and prints how many milliseconds passed until a window of this
+# title was shown (polled every few milliseconds, at most 20 s).
+ms_until_shown_after_click() {
+    local title=$1 start
+    shift
+    start=$(now_ms)
+    click_centre "$@"
+    for _ in $(seq 2000); do
+        no_visible_window_named "$title" || { echo $(( $(now_ms) - start )); return 0; }
+        sleep 0.01
+    done
+    fail "no window named \"$title\" was shown"
 }
