@@ -12,12 +12,16 @@ start_window_manager() {
         openbox) command=(openbox --sm-disable) ;;
         icewm) command=(icewm) ;;
         fluxbox) command=(fluxbox) ;;
-        # xfwm4 keeps its settings through a session bus: start it with dbus-run-session.
-        xfwm4) command=(xfwm4 --compositor=off --sm-client-disable) ;;
+        # xfwm4 reads its settings through a session bus: it gets one of its own.
+        xfwm4) command=(dbus-run-session -- xfwm4 --compositor=off --sm-client-disable) ;;
         *) fail "unknown WINDOW_MANAGER $WINDOW_MANAGER" ;;
     esac
-    command -v "${command[0]}" >/dev/null ||
-        fail "${command[0]} is not installed (tools/install-deps installs openbox, icewm and fluxbox)"
+    # Each manager's program has the manager's name.
+    if ! command -v "$WINDOW_MANAGER" "${command[0]}" >/dev/null; then
+        # A manager that tools/install-deps leaves out (xfwm4) skips the test where it is missing.
+        [ -n "${WINDOW_MANAGER_OPTIONAL:-}" ] && { echo "SKIP: $WINDOW_MANAGER is not installed"; exit 77; }
+        fail "$WINDOW_MANAGER is not installed (tools/install-deps installs openbox, icewm and fluxbox)"
+    fi
     mkdir -p "$sandbox/home"
     HOME="$sandbox/home" "${command[@]}" >"$sandbox/window_manager.log" 2>&1 &
     wm_pid=$!
