@@ -5,6 +5,7 @@
 #include "working_window/working_window.h"
 
 #include "platform/controls_3d.h"
+#include "platform/load_picture.h"
 #include "platform/picture_button.h"
 #include "platform/program_end.h"
 #include "resources/main_window_layout.h"
@@ -16,6 +17,11 @@
 #include <QLabel>
 
 FormSlot<MainWindow> Form1;
+
+QIcon ApplicationIcon()
+{
+    return QIcon(LoadPicture(QStringLiteral(":/pictures/app_icon.xpm")));
+}
 
 namespace layout = main_window_layout;
 

@@ -30,6 +30,8 @@ private slots:
     void startUpCentresRegistersStylesThenLoads();
     void startUpFillsTheListWithItsCurrentText();
     void paintDrawsThePanelFrameAroundFilelist();
+    void thePlainBackgroundIsTheButtonFace();
+    void theIconIsTheFilingDrawer();
     void minMinimizes();
     void closingRunsTheCloseSteps();
     void exitUnregistersTwiceAndEnds();
@@ -219,6 +221,25 @@ void TestMainWindow::paintDrawsThePanelFrameAroundFilelist()
     QCOMPARE(form.drawStyle(), int(DrawInsideSolid));
     QCOMPARE(form.fillStyle(), int(FillSolid));
     QCOMPARE(form.fillColor(), RGB(192, 192, 192));
+}
+
+void TestMainWindow::thePlainBackgroundIsTheButtonFace()
+{
+    WindowFixture fixture;
+    const QImage image = Form1().grab().toImage();
+    // The system colour 8000000F is the 3D palette's button face, not the white of a field; the
+    // corners and the strip under the buttons show nothing but the window's background.
+    using namespace frame_colors;
+    const QString wrong = WrongPixels(image, {{2, 2, kPlate}, {5, 125, kPlate}, {379, 126, kPlate}});
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
+void TestMainWindow::theIconIsTheFilingDrawer()
+{
+    const QIcon icon = ApplicationIcon();
+    QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
+    const QImage shown = icon.pixmap(32, 32).toImage();
+    QCOMPARE(shown, QImage(QStringLiteral(":/pictures/app_icon.xpm")).convertToFormat(shown.format()));
 }
 
 void TestMainWindow::minMinimizes()

@@ -28,6 +28,9 @@ expect_one_line_and_status_1 "an X display no server offers" "DISPLAY" -u QT_QPA
 
 start_quillbar
 main=$(window_named "Visual Basic Quillbar")
+# The window carries the program's icon, in the one size it is drawn in.
+xprop -id "$main" _NET_WM_ICON | head -n 1 | grep -q 'Icon (32 x 32)' ||
+    fail "the main window has no 32 x 32 icon: $(xprop -id "$main" _NET_WM_ICON | head -n 1)"
 "$X11_CLOSE" "$main"
 expect_exit_status 0
 echo "PASS: smoke"
