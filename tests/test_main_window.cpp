@@ -184,11 +184,9 @@ void TestMainWindow::startUpCentresRegistersStylesThenLoads()
                       {}});
     MainWindow& form = Form1();
     QCOMPARE(steps, (QStringList{"Ctl3dRegister", "Ctl3dAutoSubclass", "Ctl3dSubclassDlgEx", "list"}));
-    // Twips become whole pixels on the way to the screen.
-    const auto onScreen = [](int twips) { return PixelsToTwips(TwipsToPixels(twips)); };
-    const QPoint centred(onScreen(CenteredOffset(ScreenWidth(), form.Width())),
-                         onScreen(CenteredOffset(ScreenHeight(), form.Height())));
-    QCOMPARE(placeAtRegistration, centred);
+    // (12000 - 5730) / 2 = 3135 twips, 209 pixels; (12000 - 1935) / 2 = 5032 twips, which the
+    // screen's whole pixels make 335, 5025 twips.
+    QCOMPARE(placeAtRegistration, QPoint(3135, 5025));
     QCOMPARE(State().Ctl3dRegistered, int16_t(1));
     QCOMPARE(form.backColor(), kSystemButtonFace);
 }
