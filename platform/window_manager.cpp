@@ -1,11 +1,12 @@
 #include "platform/window_manager.h"
 
 #include "platform/fixed_border.h"
+#include "platform/top_band.h"
+#include "platform/window_flags.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
-#include <QWindow>
 
 namespace {
 // The program's own instance: one per process, as on the old system.
@@ -26,21 +27,6 @@ WindowTable& table()
 bool issued(HWND handle)
 {
     return handle != 0 && handle < table().next;
-}
-
-// Once Qt has made the native window, QWidget::setWindowFlags destroys it and makes a new one: an
-// unmap and a map that a reparenting window manager may carry out in the wrong order, leaving a
-// window on the screen that the program has hidden. The native window takes new flags in place
-// (on X11 its hints, and _NET_WM_STATE_ABOVE by a client message to the window manager).
-void changeWindowFlags(QWidget& w, Qt::WindowFlags flags)
-{
-    if (QWindow* native = w.windowHandle()) {
-        w.overrideWindowFlags(flags);
-        native->setFlags(flags);
-        RenewFixedBorderRequest(w);
-    } else {
-        w.setWindowFlags(flags);
-    }
 }
 } // namespace
 
@@ -106,8 +92,10 @@ int32_t SetWindowLong(HWND handle, int index, int32_t style)
     f.setFlag(Qt::WindowSystemMenuHint, (style & WS_SYSMENU) != 0);
     f.setFlag(Qt::WindowMinimizeButtonHint, (style & WS_MINIMIZEBOX) != 0);
     f.setFlag(Qt::WindowMaximizeButtonHint, (style & WS_MAXIMIZEBOX) != 0);
-    if (f != w->windowFlags())
-        changeWindowFlags(*w, f);
+    if (f != w->windowFlags()) {
+        ChangeWindowFlags(*w, f);
+        RenewFixedBorderRequest(*w); // Qt has written its own hints anew
+    }
     // A modal frame is the fixed, non-resizable dialog frame: X11 window managers draw that for a
     // window whose minimum and maximum sizes agree, but then refuse to maximize it.
     const bool modalFrame = (style & DS_MODALFRAME) != 0;
@@ -125,10 +113,9 @@ bool SetWindowPos(HWND handle, HWND insertAfter, int, int, int, int, unsigned fl
     if (!w)
         return false;
     if (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) {
-        Qt::WindowFlags f = w->windowFlags();
         const bool onTop = insertAfter == HWND_TOPMOST;
-        if (f.testFlag(Qt::WindowStaysOnTopHint) != onTop)
-            changeWindowFlags(*w, f.setFlag(Qt::WindowStaysOnTopHint, onTop));
+        if (IsInTopBand(*w) != onTop)
+            SetInTopBand(*w, onTop);
     }
     if (flags & SWP_SHOWWINDOW) {
         const bool noActivate = (flags & SWP_NOACTIVATE) != 0;

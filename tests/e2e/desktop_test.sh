@@ -90,6 +90,7 @@ wait_until "Add has stored the project" profile_has "MAK1=ADDED.MAK"
 # main window is clicked (a corner "Working" does not cover).
 click_centre "$main" 2490 870 1056 915 # PicBtn3, "Compile"
 working=$(window_named "Working, Please Wait.")
+if manager_answers_frame_requests; then expect_placed_at_once "Working, Please Wait." "$working"; fi
 wait_until "\"Working\" is managed" has_state "$working" _NET_WM_STATE_ABOVE
 expect_centred_frame "Working, Please Wait." "$working"
 is_above "$working" "$main" || fail "\"Working\" is not above the main window"
@@ -100,11 +101,13 @@ is_above "$working" "$main" || fail "clicking the main window brought it above \
 is_visible "$working" || fail "\"Working\" was hidden before the build ended"
 expect_gone_for_good "Working, Please Wait." "the first build"
 
-# The configuration dialog: centred by its frame, the focus on its first option. Its first
-# showing loads it; how long that takes is compared below with a showing that loads nothing.
+# The configuration dialog (loaded hidden by Add): centred by its frame, the focus on its first
+# option.
 before=$(outer_geometry "$main")
-first_configure_ms=$(ms_until_shown_after_click "Configuration" "$main" 150 870 1050 915) # PicBtn1, "Configure"
+click_centre "$main" 150 870 1050 915 # PicBtn1, "Configure"
 dialog=$(window_named "Configuration")
+# The manager's answer came during the main window's load: the dialog is placed right at once.
+if manager_answers_frame_requests; then expect_placed_at_once "Configuration" "$dialog"; fi
 wait_until "$WINDOW_MANAGER has activated the dialog" is_active "$dialog"
 expect_centred_frame "Configuration" "$dialog"
 xdotool key space # ticks "Load Application After Compile"
@@ -116,7 +119,8 @@ profile_has "Reload=1" || fail "the Space did not tick the first option; QBAR.IN
 # dialog gives it back restored, whether left with OK or with its close box.
 wait_until "the main window is active again" is_active "$main"
 minimize_and_restore
-second_configure_ms=$(ms_until_shown_after_click "Configuration" "$main" 150 870 1050 915)
+click_centre "$main" 150 870 1050 915
+wait_until "the dialog is shown" is_visible "$dialog"
 click_centre "$dialog" 4380 3480 1695 735 # OK
 expect_main_restored "OK after Min and a restore"
 minimize_and_restore
@@ -124,12 +128,6 @@ click_centre "$main" 150 870 1050 915
 wait_until "the dialog is shown" is_visible "$dialog"
 "$X11_CLOSE" "$dialog"
 expect_main_restored "the dialog's close box after Min and a restore"
-
-# A window manager that offers the frame request and never answers it (fluxbox) would cost a
-# load that waited for the answer the whole wait; one that answers, next to nothing. Both
-# showings take the same apart from the load, so a wait shows as the difference.
-(( first_configure_ms < second_configure_ms + 250 )) ||
-    fail "the first Configure took ${first_configure_ms} ms, a later one ${second_configure_ms} ms: the load waited"
 
 # Maximizing enlarges the main window without moving its controls (Add is where it was);
 # restoring gives it back in its size and place; its border cannot be dragged to another size.
@@ -156,16 +154,27 @@ quillbar_runs || fail "the program ended"
 expect_exit_status 0
 
 # Ten short builds in a row in a new run, the first of them with "Working" on top: it is gone
-# after each one.
+# after each one. The first build loads "Working", the second only shows it again: a load that
+# waited for the window manager's answer would show as the difference (the whole wait under a
+# manager that offers the frame request and never answers it, as fluxbox).
 export QUILLBAR_FAKE_VB_MS=300
 start_quillbar
 main=$(window_named "Visual Basic Quillbar")
+declare -a shown_ms
+working_windows() { xdotool search --name '^Working, Please Wait\.$' | tr '\n' ' '; }
 for build in $(seq 10); do
     logged=$(log_lines)
-    click_centre "$main" 2490 870 1056 915 # Compile
+    shown_ms[build]=$(ms_until_shown_after_click "Working, Please Wait." "$main" 2490 870 1056 915) # Compile
+    # Entering and leaving the top-most band change the window where it stands: a native window
+    # made anew is a hide and a show that a window manager may carry out in the wrong order.
+    (( build == 1 )) && first_working=$(working_windows)
     wait_until "build $build has started" has_log_lines $(( logged + 1 ))
     expect_gone_for_good "Working, Please Wait." "build $build of ten"
+    [ "$(working_windows)" = "$first_working" ] ||
+        fail "\"Working\" is now the window(s) $(working_windows) after build $build, not $first_working"
 done
+(( shown_ms[1] < shown_ms[2] + 100 )) ||
+    fail "the first build showed \"Working\" after ${shown_ms[1]} ms, the second after ${shown_ms[2]} ms: its load waited"
 "$X11_CLOSE" "$main"
 expect_exit_status 0
-echo "PASS: desktop under $WINDOW_MANAGER (first Configure ${first_configure_ms} ms, a later one ${second_configure_ms} ms)"
+echo "PASS: desktop under $WINDOW_MANAGER (\"Working\" shown after ${shown_ms[1]} ms when loaded, ${shown_ms[2]} ms when not)"

@@ -57,15 +57,18 @@ centred_start() {
     echo $(( (2 * twips + 15) / 30 ))
 }
 
-# Whether the window's outer frame is centred on the screen; sets centring_report.
+# Whether the window's outer frame is centred on the screen; sets centring_report. Where Qt
+# scales its pixels (QT_SCALE_FACTOR, a whole number) the program centres in its own larger
+# pixels, and a frame of an odd number of screen pixels is rounded: then a place within
+# CENTRING_SLACK screen pixels of the middle counts.
 is_centred_frame() {
-    local left top width height screen_w screen_h want_left want_top
+    local left top width height screen_w screen_h want_left want_top scale=${QT_SCALE_FACTOR:-1} slack=${CENTRING_SLACK:-0}
     read -r left top width height < <(outer_geometry "$1")
     read -r screen_w screen_h < <(screen_size)
-    want_left=$(centred_start "$screen_w" "$width")
-    want_top=$(centred_start "$screen_h" "$height")
+    want_left=$(( scale * $(centred_start $(( screen_w / scale )) $(( width / scale ))) ))
+    want_top=$(( scale * $(centred_start $(( screen_h / scale )) $(( height / scale ))) ))
     centring_report="outer ${width}x$height at $left,$top, centred would be $want_left,$want_top"
-    [ "$left,$top" = "$want_left,$want_top" ]
+    (( left >= want_left - slack && left <= want_left + slack && top >= want_top - slack && top <= want_top + slack ))
 }
 
 # Fails unless the window's outer frame is centred on the screen within a second: a window shown
@@ -123,6 +126,25 @@ expect_close_button_only() {
     actions=$(allowed_actions "$2")
     [[ $actions == *_NET_WM_ACTION_CLOSE* && $actions != *_NET_WM_ACTION_MAXIMIZE* ]] ||
         fail "$WINDOW_MANAGER offers the $name these actions: $actions"
+}
+
+# Whether the window manager answers the frame request (fluxbox offers it and never answers).
+manager_answers_frame_requests() {
+    [ "$WINDOW_MANAGER" != fluxbox ]
+}
+
+# Fails unless the window is centred from the moment its frame is there, for half a second: a
+# window loaded once the manager's answer was known is placed right, without a second move.
+expect_placed_at_once() {
+    local name=$1 framed=0
+    for _ in $(seq 50); do
+        if xprop -id "$2" _NET_FRAME_EXTENTS 2>/dev/null | grep -q ' = '; then
+            framed=1
+            is_centred_frame "$2" || fail "\"$name\" was shown off the middle and moved: $centring_report"
+        fi
+        sleep 0.01
+    done
+    (( framed )) || fail "\"$name\" was never framed"
 }
 
 # Whether the manager offers to maximize the window.
