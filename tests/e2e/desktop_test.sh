@@ -88,9 +88,10 @@ wait_until "Add has stored the project" profile_has "MAK1=ADDED.MAK"
 
 # Compile: "Working" comes up centred and above the main window, and stays above it when the
 # main window is clicked (a corner "Working" does not cover).
+manager_places_by_its_answer && watch_frame_moves
 click_centre "$main" 2490 870 1056 915 # PicBtn3, "Compile"
 working=$(window_named "Working, Please Wait.")
-if manager_answers_frame_requests; then expect_placed_at_once "Working, Please Wait." "$working"; fi
+if manager_places_by_its_answer; then expect_placed_at_once "Working, Please Wait." "$working"; fi
 wait_until "\"Working\" is managed" has_state "$working" _NET_WM_STATE_ABOVE
 expect_centred_frame "Working, Please Wait." "$working"
 is_above "$working" "$main" || fail "\"Working\" is not above the main window"
@@ -104,10 +105,11 @@ expect_gone_for_good "Working, Please Wait." "the first build"
 # The configuration dialog (loaded hidden by Add): centred by its frame, the focus on its first
 # option.
 before=$(outer_geometry "$main")
+manager_places_by_its_answer && watch_frame_moves
 click_centre "$main" 150 870 1050 915 # PicBtn1, "Configure"
 dialog=$(window_named "Configuration")
 # The manager's answer came during the main window's load: the dialog is placed right at once.
-if manager_answers_frame_requests; then expect_placed_at_once "Configuration" "$dialog"; fi
+if manager_places_by_its_answer; then expect_placed_at_once "Configuration" "$dialog"; fi
 wait_until "$WINDOW_MANAGER has activated the dialog" is_active "$dialog"
 expect_centred_frame "Configuration" "$dialog"
 xdotool key space # ticks "Load Application After Compile"

@@ -15,9 +15,11 @@ start_quillbar
 main=$(window_named "Visual Basic Quillbar")
 wait_until "the main window is managed" is_managed "$main"
 expect_centred_frame "Visual Basic Quillbar" "$main"
+watch_frame_moves
 click_centre "$main" 300 1740 2100 1830 # PicBtn1, "Configure", at twice the size
 dialog=$(window_named "Configuration")
 expect_placed_at_once "Configuration" "$dialog"
+expect_centred_frame "Configuration" "$dialog"
 "$X11_CLOSE" "$dialog"
 wait_until "the main window is shown again" is_visible "$main"
 "$X11_CLOSE" "$main"

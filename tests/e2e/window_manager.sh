@@ -64,7 +64,8 @@ centred_start() {
 is_centred_frame() {
     local left top width height screen_w screen_h want_left want_top scale=${QT_SCALE_FACTOR:-1} slack=${CENTRING_SLACK:-0}
     read -r left top width height < <(outer_geometry "$1")
-    read -r screen_w screen_h < <(screen_size)
+    [ -n "${screen_dimensions:-}" ] || screen_dimensions=$(screen_size)
+    read -r screen_w screen_h <<<"$screen_dimensions"
     want_left=$(( scale * $(centred_start $(( screen_w / scale )) $(( width / scale ))) ))
     want_top=$(( scale * $(centred_start $(( screen_h / scale )) $(( height / scale ))) ))
     centring_report="outer ${width}x$height at $left,$top, centred would be $want_left,$want_top"
@@ -128,9 +129,11 @@ expect_close_button_only() {
         fail "$WINDOW_MANAGER offers the $name these actions: $actions"
 }
 
-# Whether the window manager answers the frame request (fluxbox offers it and never answers).
-manager_answers_frame_requests() {
-    [ "$WINDOW_MANAGER" != fluxbox ]
+# Whether the window manager answers the frame request and puts a new window's frame where the
+# window asked at once (fluxbox never answers; icewm first puts the frame where the window's
+# inside was asked for and then moves it by its border).
+manager_places_by_its_answer() {
+    [ "$WINDOW_MANAGER" = openbox ] || [ "$WINDOW_MANAGER" = xfwm4 ]
 }
 
 # Fails unless the window is centred from the moment its frame is there, for half a second: a
@@ -145,6 +148,49 @@ expect_placed_at_once() {
         sleep 0.01
     done
     (( framed )) || fail "\"$name\" was never framed"
+}
+
+# Prints the id of the visible window with exactly this title as soon as it is shown (polled
+# without pause, unlike window_named), waiting up to 20 s.
+window_shown_now() {
+    local id
+    for _ in $(seq 1000); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+        [ -n "$id" ] && { echo "$id"; return 0; }
+    done
+    fail "no visible window named \"$1\""
+}
+
+# Records, from now on, every change of a top-level window's place on the screen (the window
+# manager's frames are the children of the root window).
+watch_frame_moves() {
+    xev -root -event substructure >"$sandbox/root_events" 2>/dev/null &
+    xev_pid=$!
+    sleep 0.3 # xev has selected its events
+}
+
+# The places ("x,y") the frame around this client window has stood at since watch_frame_moves.
+frame_places() {
+    local frame
+    frame=$(xwininfo -tree -id "$1" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+    # Some managers frame a window in two levels: the frame is the child of the root.
+    while [ "$(xwininfo -tree -id "$frame" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')" != \
+            "$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')" ]; do
+        frame=$(xwininfo -tree -id "$frame" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+    done
+    # Made at 0,0 one pixel square, then given its place and size.
+    awk -v frame="$frame" '/^ConfigureNotify/ { getline; if ($4 == frame"," && $7 != "1,") print $5 }' "$sandbox/root_events" |
+        sed 's/^(\(.*\)),$/\1/' | sort -u
+}
+
+# Fails unless the window, loaded once the manager's answer was known, was placed right at once:
+# its frame has stood at one place only (a wrong place is corrected by one move after the show).
+expect_placed_at_once() {
+    sleep 0.5
+    kill "$xev_pid" 2>/dev/null || true
+    local places
+    places=$(frame_places "$2" | tr '\n' ' ')
+    [ "$(wc -w <<<"$places")" -le 1 ] || fail "\"$1\" was moved after it was shown: its frame stood at $places"
 }
 
 # Whether the manager offers to maximize the window.
