@@ -26,6 +26,9 @@ start_window_manager() {
     HOME="$sandbox/home" "${command[@]}" >"$sandbox/window_manager.log" 2>&1 &
     wm_pid=$!
     wait_until "$WINDOW_MANAGER manages the display" window_manager_runs
+    # xfwm4 announces itself before it has read its settings over the bus; a window mapped
+    # meanwhile is taken over without the focus (seen about once in ten starts on a busy machine).
+    if [ "$WINDOW_MANAGER" = xfwm4 ]; then sleep 1; fi
 }
 
 window_manager_runs() {
