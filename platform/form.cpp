@@ -110,8 +110,16 @@ void Form::whenFrameKnown(std::function<void()> placeAgain)
 bool Form::event(QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::Show)
+    if (type == QEvent::Show) {
         StartInCurrentState(*this); // sent before the window is mapped
+        // A window manager may leave a new window unfocused when the toolkit answers its
+        // offer of the focus too early (xfwm4, now and then): the show asks for it as well.
+        if (!testAttribute(Qt::WA_ShowWithoutActivating))
+            QTimer::singleShot(0, this, [this] {
+                if (isVisible() && !isActiveWindow())
+                    activateWindow();
+            });
+    }
     // The window manager frames the window after its first show: the client area moves into the
     // frame. A window placed by a frame that was not known then (the manager had not answered
     // yet, or never does) is placed again, once, when the frame has settled: a manager may still
