@@ -85,6 +85,8 @@ public:
         setObjectName(QString::fromLatin1(kKeeperName));
         window.installEventFilter(this);
         QAbstractEventDispatcher::instance()->installNativeEventFilter(this);
+        if (xcb_connection_t* c = X11Connection())
+            m_allowedActions = X11Atom(c, "_NET_WM_ALLOWED_ACTIONS");
         m_sizeCheck.setSingleShot(true);
         m_sizeCheck.setInterval(kSizeCheckDelayMs);
         connect(&m_sizeCheck, &QTimer::timeout, this, &FixedBorder::takeBackSize);
@@ -110,18 +112,16 @@ public:
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
     {
-        if (m_offerResizing || eventType != "xcb_generic_event_t" || !m_window->windowHandle())
+        if (m_offerResizing || eventType != "xcb_generic_event_t" || !m_window || !m_window->windowHandle())
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
             return false;
         const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        xcb_connection_t* c = X11Connection();
         const auto id = static_cast<xcb_window_t>(m_window->winId());
-        if (change->window != id || change->atom != X11Atom(c, "_NET_WM_ALLOWED_ACTIONS") ||
-            change->state != XCB_PROPERTY_NEW_VALUE)
+        if (change->window != id || change->atom != m_allowedActions || change->state != XCB_PROPERTY_NEW_VALUE)
             return false;
-        if (!offersMaximizing(c, id)) {
+        if (!offersMaximizing(X11Connection(), id)) {
             m_offerResizing = true;
             writeHints();
         }
@@ -138,6 +138,7 @@ private:
     QPointer<QWidget> m_window;
     QSize m_size;
     bool m_offerResizing = false;
+    xcb_atom_t m_allowedActions = XCB_ATOM_NONE;
     QTimer m_sizeCheck;
 };
 
