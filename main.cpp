@@ -50,12 +50,13 @@ int main(int argc, char* argv[])
     HandleInfoOptions(argc, argv);
 
     const bool chosenForTheUser = ChooseWindowSystem(argc, argv);
+    RequireDisplay(argc, argv);
     QApplication app(argc, argv);
     if (chosenForTheUser)
         ForgetPlatformChoice();
     // Wayland compositors match the window to quillbar.desktop, and so to its icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("quillbar"));
-    QApplication::setWindowIcon(QIcon(LoadPicture(QStringLiteral(":/pictures/app_icon.xpm"))));
+    QApplication::setWindowIcon(ApplicationIcon());
     // The program ends when its main window is unloaded, not when Qt sees no visible window:
     // the main window is hidden while the configuration dialog is up.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -7,6 +7,7 @@
 #include "working_window/working_window.h"
 
 #include "platform/controls_3d.h"
+#include "platform/load_picture.h"
 #include "platform/picture_button.h"
 #include "platform/program_end.h"
 #include "resources/main_window_layout.h"
@@ -19,6 +20,11 @@
 #include <QLineEdit>
 
 FormSlot<MainWindow> Form1;
+
+QIcon ApplicationIcon()
+{
+    return QIcon(LoadPicture(QStringLiteral(":/pictures/app_icon.xpm")));
+}
 
 namespace layout = main_window_layout;
 

@@ -4,6 +4,7 @@
 #include "platform/form.h"
 #include "platform/form_slot.h"
 
+#include <QIcon>
 #include <QTimer>
 
 #include <memory>
@@ -48,6 +49,9 @@ private:
 
     std::unique_ptr<FilelistControl> m_projectList;
 };
+
+/// The icon of the program's windows: a filing drawer with a sheet of paper, 32 x 32 pixels.
+QIcon ApplicationIcon();
 
 /// The main window, by the name the other windows use.
 extern FormSlot<MainWindow> Form1;

@@ -1,10 +1,21 @@
 #include "platform/form.h"
 
 #include "platform/frame_extents.h"
+#include "platform/show_state.h"
 #include "platform/twips.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QPainter>
+#include <QTimer>
+#include <QWindow>
+
+#include <utility>
+
+namespace {
+// How long after the first framing a window manager may still change the frame.
+constexpr int kFrameSettleMs = 100;
+} // namespace
 
 Form::Form(const QString& name, const QString& caption, int clientWidth, int clientHeight,
            BorderStyle border)
@@ -54,6 +65,11 @@ void Form::setTop(int twips)
     move(pos().x(), TwipsToPixels(twips));
 }
 
+void Form::setPlace(int left, int top)
+{
+    move(TwipsToPixels(left), TwipsToPixels(top));
+}
+
 int Form::Width() const
 {
     const QMargins frame = outerFrame();
@@ -68,21 +84,57 @@ int Form::Height() const
 
 QMargins Form::outerFrame() const
 {
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    if (outer != inner)
-        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                        outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    // Asked of the native window rather than taken from frameGeometry(), which Qt updates only
+    // when the window moves: a manager may change the frame in place.
+    if (const QWindow* native = windowHandle(); native && isVisible()) {
+        if (const QMargins frame = native->frameMargins(); !frame.isNull())
+            return frame;
+    }
     return m_expectedFrame;
 }
 
 void Form::runLoad()
 {
     // Load steps measure the window before it is shown, when the window system knows no frame
-    // yet; the window manager says beforehand what it will draw. Its place needs no such help:
-    // a place set before the first show is taken as that of the frame.
-    m_expectedFrame = RequestFrameExtents(*this);
+    // yet; the window manager says beforehand what it will draw, once its answer has come. Its
+    // place needs no such help: a place set before the first show is taken as that of the frame.
+    RequestFrameExtents(*this);
+    m_expectedFrame = KnownFrameExtents();
     onLoad();
+}
+
+void Form::whenFrameKnown(std::function<void()> placeAgain)
+{
+    m_placeAgain = std::move(placeAgain);
+}
+
+bool Form::event(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Show) {
+        StartInCurrentState(*this); // sent before the window is mapped
+        // A window manager may leave a new window unfocused when the toolkit answers its
+        // offer of the focus too early (xfwm4, now and then): the show asks for it as well.
+        if (!testAttribute(Qt::WA_ShowWithoutActivating))
+            QTimer::singleShot(0, this, [this] {
+                if (isVisible() && !isActiveWindow())
+                    activateWindow();
+            });
+    }
+    // The window manager frames the window after its first show: the client area moves into the
+    // frame. A window placed by a frame that was not known then (the manager had not answered
+    // yet, or never does) is placed again, once, when the frame has settled: a manager may still
+    // change it right after the first show, as it reads the window's hints again.
+    if (m_placeAgain && !m_frameSettling && (type == QEvent::Move || type == QEvent::Resize) && isVisible() &&
+        frameGeometry() != geometry()) {
+        m_frameSettling = true;
+        QTimer::singleShot(kFrameSettleMs, this, [this] {
+            const auto placeAgain = std::exchange(m_placeAgain, {});
+            if (placeAgain && outerFrame() != m_expectedFrame)
+                placeAgain();
+        });
+    }
+    return QWidget::event(event);
 }
 
 void Form::setBackColor(OleColor color)

@@ -40,6 +40,8 @@ public:
     int Top() const;
     /// Moves the window so that its outer top edge is at the given twips.
     void setTop(int twips);
+    /// Moves the window's outer top-left corner to the given twips in one move.
+    void setPlace(int left, int top);
     /// The outer width (frame and caption bar included) in twips.
     int Width() const;
     /// The outer height in twips.
@@ -92,6 +94,10 @@ public:
     /// Adds a graphical line control, drawn over what the paint handler drew.
     void addLineControl(int x1, int y1, int x2, int y2, OleColor color);
 
+    /// Runs `placeAgain` once, when the window manager has framed the shown window, if the frame
+    /// differs from the one the window was measured with before it was shown.
+    void whenFrameKnown(std::function<void()> placeAgain);
+
     /// What closing the window from its title bar does: unloading it through its slot.
     void setUnloadRequest(std::function<void()> request) { m_unloadRequest = std::move(request); }
 
@@ -103,12 +109,13 @@ protected:
     /// The unload handler (close steps).
     virtual void onUnload() {}
 
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     /// The frame around the client area: as the window system reports it, or before the window
-    /// is framed, as the window manager said it would draw it.
+    /// is framed, as the window manager said it would draw it (none before it has answered).
     QMargins outerFrame() const;
 
     BorderStyle m_borderStyle;
@@ -125,4 +132,6 @@ private:
     };
     std::vector<LineControl> m_lineControls;
     std::function<void()> m_unloadRequest;
+    std::function<void()> m_placeAgain;
+    bool m_frameSettling = false;
 };

@@ -6,7 +6,11 @@
 
 class QWidget;
 
-/// The frame the window manager will draw around the top-level window, known before the window is
-/// first shown; the window itself is left as it is. No margins when no window manager answers
-/// (none runs, or it does not offer the request, or the platform is not X11).
-QMargins RequestFrameExtents(const QWidget& window);
+/// Asks the window manager, once per run, how large a frame it draws around a top-level window
+/// with the hints of `like` (title bar, buttons, fixed size); later calls do nothing. Never waits:
+/// the answer comes through the event loop.
+void RequestFrameExtents(const QWidget& like);
+/// The frame the window manager said it draws, once its answer has come. No margins until then,
+/// and where none ever comes: no window manager, one that does not offer the request or never
+/// answers it, a platform other than X11.
+QMargins KnownFrameExtents();

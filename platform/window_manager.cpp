@@ -1,5 +1,9 @@
 #include "platform/window_manager.h"
 
+#include "platform/fixed_border.h"
+#include "platform/top_band.h"
+#include "platform/window_flags.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
@@ -70,7 +74,7 @@ int32_t GetWindowLong(HWND handle, int index)
         style |= WS_MINIMIZEBOX;
     if (f & Qt::WindowMaximizeButtonHint)
         style |= WS_MAXIMIZEBOX;
-    if (w->minimumSize() != w->maximumSize())
+    if (w->minimumSize() != w->maximumSize() && !HasFixedMaximizableBorder(*w))
         style |= WS_THICKFRAME;
     if (w->property(kModalFrameProperty).toBool())
         style |= DS_MODALFRAME;
@@ -89,16 +93,16 @@ int32_t SetWindowLong(HWND handle, int index, int32_t style)
     f.setFlag(Qt::WindowMinimizeButtonHint, (style & WS_MINIMIZEBOX) != 0);
     f.setFlag(Qt::WindowMaximizeButtonHint, (style & WS_MAXIMIZEBOX) != 0);
     if (f != w->windowFlags()) {
-        const bool wasVisible = w->isVisible();
-        w->setWindowFlags(f); // hides a shown window: show it again where it was
-        if (wasVisible)
-            w->show();
+        ChangeWindowFlags(*w, f);
+        RenewFixedBorderRequest(*w); // Qt has written its own hints anew
     }
     // A modal frame is the fixed, non-resizable dialog frame: X11 window managers draw that for a
-    // window whose minimum and maximum sizes agree.
+    // window whose minimum and maximum sizes agree, but then refuse to maximize it.
     const bool modalFrame = (style & DS_MODALFRAME) != 0;
     w->setProperty(kModalFrameProperty, modalFrame);
-    if (modalFrame)
+    if (modalFrame && (style & WS_MAXIMIZEBOX))
+        KeepBorderFixedButMaximizable(*w);
+    else if (modalFrame)
         w->setFixedSize(w->size());
     return old;
 }
@@ -110,14 +114,8 @@ bool SetWindowPos(HWND handle, HWND insertAfter, int, int, int, int, unsigned fl
         return false;
     if (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) {
         const bool onTop = insertAfter == HWND_TOPMOST;
-        if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop) {
-            const bool wasVisible = w->isVisible();
-            const QPoint place = w->pos();
-            w->setWindowFlag(Qt::WindowStaysOnTopHint, onTop); // hides a shown window
-            w->move(place);
-            if (wasVisible && !(flags & SWP_SHOWWINDOW))
-                w->show();
-        }
+        if (IsInTopBand(*w) != onTop)
+            SetInTopBand(*w, onTop);
     }
     if (flags & SWP_SHOWWINDOW) {
         const bool noActivate = (flags & SWP_NOACTIVATE) != 0;

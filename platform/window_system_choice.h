@@ -14,3 +14,12 @@ QString PlatformToChoose(const QString& chosenPlatform, const QString& display, 
 bool ChooseWindowSystem(int argc, char* argv[]);
 /// After the application object exists: programs this one starts make their own choice again.
 void ForgetPlatformChoice();
+
+/// Why the program cannot start on the platform Qt would load, in one line; empty when nothing is
+/// missing. X11 (Qt's default, or chosen as "xcb") needs DISPLAY, or WAYLAND_DISPLAY when nothing
+/// is chosen; other platforms (offscreen, an explicit wayland) are left to Qt.
+QString MissingDisplay(const QString& chosenPlatform, const QString& display, const QString& waylandDisplay,
+                       const QStringList& arguments);
+/// Before any Qt platform plugin is loaded: where no display can be reached, says why on standard
+/// error and ends the program with status 1 (Qt would abort with a core dump).
+void RequireDisplay(int argc, char* argv[]);

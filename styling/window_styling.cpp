@@ -34,6 +34,12 @@ void CenterOnScreen(Form& form)
 {
     form.setLeft(CenteredOffset(ScreenWidth(), form.Width()));
     form.setTop(CenteredOffset(ScreenHeight(), form.Height()));
+    // Before the first show the outer size is what the window manager said it would draw; where
+    // it had not answered yet, or never does, the shown window is corrected by one move once its
+    // frame is there.
+    form.whenFrameKnown([&form] {
+        form.setPlace(CenteredOffset(ScreenWidth(), form.Width()), CenteredOffset(ScreenHeight(), form.Height()));
+    });
 }
 
 void Register3D(HWND window)

@@ -2,6 +2,7 @@
 #include "platform/picture_button.h"
 #include "settings/settings_file.h"
 #include "settings/settings_profile.h"
+#include "support/pixel_probes.h"
 #include "support/window_fixture.h"
 
 #include <QApplication>
@@ -9,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+
+#include <array>
 
 class TestConfigDialog final : public QObject {
     Q_OBJECT
@@ -25,6 +28,7 @@ private slots:
     void loadChecksTheStoredOptionsAndLocation_data();
     void loadChecksTheStoredOptionsAndLocation();
     void optionBoxesStoreOneOrZeroAtOnce();
+    void choosingALocationUnchecksTheOthers_data();
     void choosingALocationUnchecksTheOthers();
     void clickingTheCheckedLocationKeepsTheLevel();
     void okSavesEverythingAndReturns();
@@ -232,17 +236,32 @@ void TestConfigDialog::optionBoxesStoreOneOrZeroAtOnce()
     QVERIFY(fixture.profiles.read("QBAR.INI").isEmpty());
 }
 
+void TestConfigDialog::choosingALocationUnchecksTheOthers_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    const char* const names[] = {"Default", "Option 1", "Option 2", "Option 3"};
+    for (int from = 0; from < 4; ++from) {
+        for (int to = 0; to < 4; ++to) {
+            if (from != to)
+                QTest::addRow("%s to %s", names[from], names[to]) << from << to;
+        }
+    }
+}
+
 void TestConfigDialog::choosingALocationUnchecksTheOthers()
 {
+    QFETCH(int, from);
+    QFETCH(int, to);
     WindowFixture fixture;
+    fixture.profiles.write("QBAR.INI", "[Settings]\nEXELevel=" + QByteArray::number(from) + "\n");
     ConfigDialog& dialog = Form2();
-    QTest::mouseClick(dialog.Check3D6, Qt::LeftButton);
-    QCOMPARE(State().EXELevel, int16_t(2));
-    QVERIFY(dialog.Check3D6->value());
-    QVERIFY(!dialog.Check3D4->value() && !dialog.Check3D5->value() && !dialog.Check3D7->value());
-    QTest::mouseClick(dialog.Check3D7, Qt::LeftButton);
-    QCOMPARE(State().EXELevel, int16_t(3));
-    QVERIFY(!dialog.Check3D6->value());
+    const std::array<SSCheck*, 4> boxes{dialog.Check3D4, dialog.Check3D5, dialog.Check3D6, dialog.Check3D7};
+    QVERIFY(boxes[from]->value());
+    QTest::mouseClick(boxes[to], Qt::LeftButton);
+    QCOMPARE(State().EXELevel, int16_t(to));
+    for (int level = 0; level < 4; ++level)
+        QVERIFY2(boxes[level]->value() == (level == to), qPrintable(QStringLiteral("box %1").arg(level)));
 }
 
 void TestConfigDialog::clickingTheCheckedLocationKeepsTheLevel()
@@ -388,6 +407,16 @@ void TestConfigDialog::paintDrawsFourFramesAndTheSeparators()
     // Each of the four boxes has its own frame: Label5's bottom outline sits above Text2's top.
     QCOMPARE(image.pixelColor(200, 113), QColor(Qt::black));
     QCOMPARE(image.pixelColor(200, 116), QColor(Qt::black));
+    // Text3 (152..172) and Text4 (184..204) have theirs too, at the same distance.
+    using namespace frame_colors;
+    const QString wrong = WrongPixels(image, {
+        {38, 162, kBlack}, {39, 162, kWhite}, {41, 162, kDark},  // Text3, left
+        {38, 194, kBlack}, {39, 194, kWhite}, {41, 194, kDark},  // Text4, left
+        {200, 148, kBlack}, {200, 180, kBlack},                  // their top outlines
+        // Label5 (42..322 by 88..108) draws a single line on its own edge, inside its frame.
+        {42, 98, kBlack}, {43, 98, kWhite}, {200, 88, kBlack}, {200, 89, kWhite},
+    });
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     // Separators: white at 1140 twips (76 px), dark grey at 1170 (78 px), across the whole width.
     QCOMPARE(image.pixelColor(0, 76), QColor(Qt::white));
     QCOMPARE(image.pixelColor(413, 78), QColor(128, 128, 128));

@@ -84,6 +84,8 @@ private slots:
     void startUpCentresRegistersStylesThenLoads();
     void startUpFillsTheListWithItsCurrentText();
     void paintDrawsThePanelFrameAroundFilelist();
+    void thePlainBackgroundIsTheButtonFace();
+    void theIconIsTheFilingDrawer();
     void minMinimizes();
     void closingRunsTheCloseSteps();
     void exitUnregistersTwiceAndEnds();
@@ -135,7 +137,10 @@ void TestMainWindow::windowHasItsCaptionSizeAndFocusOrder()
     MainWindow& form = Form1();
     QCOMPARE(form.windowTitle(), QStringLiteral("Visual Basic Quillbar"));
     QCOMPARE(form.size(), QSize(382, 129));
-    QCOMPARE(form.minimumSize(), form.maximumSize());
+    // A fixed border that can still be maximized: no smaller, no resizing frame, but no largest size.
+    QCOMPARE(form.minimumSize(), QSize(382, 129));
+    QCOMPARE(form.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    QCOMPARE(GetWindowLong(form.hWnd(), GWL_STYLE) & (WS_THICKFRAME | WS_MAXIMIZEBOX), WS_MAXIMIZEBOX);
     QCOMPARE(form.PicBtn1->text(), QStringLiteral("Configure"));
     QCOMPARE(form.PicBtn1->toolTip(), QStringLiteral("Configure"));
     QCOMPARE(form.PicBtn1->picture().size(), QSize(32, 32));
@@ -239,11 +244,9 @@ void TestMainWindow::startUpCentresRegistersStylesThenLoads()
                       {}});
     MainWindow& form = Form1();
     QCOMPARE(steps, (QStringList{"Ctl3dRegister", "Ctl3dAutoSubclass", "Ctl3dSubclassDlgEx", "list"}));
-    // Twips become whole pixels on the way to the screen.
-    const auto onScreen = [](int twips) { return PixelsToTwips(TwipsToPixels(twips)); };
-    const QPoint centred(onScreen(CenteredOffset(ScreenWidth(), form.Width())),
-                         onScreen(CenteredOffset(ScreenHeight(), form.Height())));
-    QCOMPARE(placeAtRegistration, centred);
+    // (12000 - 5730) / 2 = 3135 twips, 209 pixels; (12000 - 1935) / 2 = 5032 twips, which the
+    // screen's whole pixels make 335, 5025 twips.
+    QCOMPARE(placeAtRegistration, QPoint(3135, 5025));
     QCOMPARE(State().Ctl3dRegistered, int16_t(1));
     QCOMPARE(form.backColor(), kSystemButtonFace);
 }
@@ -276,6 +279,25 @@ void TestMainWindow::paintDrawsThePanelFrameAroundFilelist()
     QCOMPARE(form.drawStyle(), int(DrawInsideSolid));
     QCOMPARE(form.fillStyle(), int(FillSolid));
     QCOMPARE(form.fillColor(), RGB(192, 192, 192));
+}
+
+void TestMainWindow::thePlainBackgroundIsTheButtonFace()
+{
+    WindowFixture fixture;
+    const QImage image = Form1().grab().toImage();
+    // The system colour 8000000F is the 3D palette's button face, not the white of a field; the
+    // corners and the strip under the buttons show nothing but the window's background.
+    using namespace frame_colors;
+    const QString wrong = WrongPixels(image, {{2, 2, kPlate}, {5, 125, kPlate}, {379, 126, kPlate}});
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
+void TestMainWindow::theIconIsTheFilingDrawer()
+{
+    const QIcon icon = ApplicationIcon();
+    QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
+    const QImage shown = icon.pixmap(32, 32).toImage();
+    QCOMPARE(shown, QImage(QStringLiteral(":/pictures/app_icon.xpm")).convertToFormat(shown.format()));
 }
 
 void TestMainWindow::minMinimizes()

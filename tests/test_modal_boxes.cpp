@@ -2,6 +2,11 @@
 #include "platform/message_box.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -14,7 +19,33 @@ class TestModalBoxes final : public QObject {
 private slots:
     void titleBarHasOnlyTheCloseButton_data();
     void titleBarHasOnlyTheCloseButton();
+    void inputBoxShowsItsDefaultAndAnswersOnlyOk_data();
+    void inputBoxShowsItsDefaultAndAnswersOnlyOk();
+    void messageBoxShowsTheIconOfItsType_data();
+    void messageBoxShowsTheIconOfItsType();
+
+private:
+    /// Runs `showBox` (which shows a modal box and returns when it is closed) and meanwhile hands
+    /// the box, once it is up, to `useBox`, which must close it.
+    void whileShown(const std::function<void()>& showBox, const std::function<void(QWidget*)>& useBox);
 };
+
+void TestModalBoxes::whileShown(const std::function<void()>& showBox, const std::function<void(QWidget*)>& useBox)
+{
+    // The box is real here: it is looked at and closed from the event loop it runs.
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            poll.stop();
+            useBox(box);
+            if (box->isVisible()) // a failed check inside useBox left it up
+                box->close();
+        }
+    });
+    poll.start();
+    showBox();
+}
 
 void TestModalBoxes::titleBarHasOnlyTheCloseButton_data()
 {
@@ -30,26 +61,88 @@ void TestModalBoxes::titleBarHasOnlyTheCloseButton_data()
 void TestModalBoxes::titleBarHasOnlyTheCloseButton()
 {
     QFETCH(std::function<void()>, showBox);
-    // The box is real here: it is looked at and closed from the event loop it runs.
     Qt::WindowFlags flags;
     bool fixedSize = false;
-    QTimer poll;
-    poll.setInterval(10);
-    connect(&poll, &QTimer::timeout, this, [&] {
-        if (QWidget* box = QApplication::activeModalWidget()) {
-            flags = box->windowFlags();
-            fixedSize = box->minimumSize() == box->maximumSize();
-            box->close();
-        }
+    whileShown(showBox, [&](QWidget* box) {
+        flags = box->windowFlags();
+        fixedSize = box->minimumSize() == box->maximumSize();
+        box->close();
     });
-    poll.start();
-    showBox();
     QVERIFY(flags.testFlag(Qt::WindowTitleHint));
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     // Some window managers offer maximizing for any window that can be resized.
     QVERIFY(fixedSize);
+}
+
+void TestModalBoxes::inputBoxShowsItsDefaultAndAnswersOnlyOk_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("OK with the default") << true << "" << "C:\\VB\\";
+    QTest::newRow("OK with more typed") << true << "APP.MAK" << "C:\\VB\\APP.MAK";
+    QTest::newRow("Cancel with the default") << false << "" << "";
+    QTest::newRow("Cancel with more typed") << false << "APP.MAK" << "";
+}
+
+void TestModalBoxes::inputBoxShowsItsDefaultAndAnswersOnlyOk()
+{
+    QFETCH(bool, ok);
+    QFETCH(QString, typed);
+    QFETCH(QString, answer);
+    QString shown, prompt, title;
+    QString result;
+    whileShown([&] { result = InputBox(QStringLiteral("Enter a name"), QStringLiteral("Name"), QStringLiteral("C:\\VB\\")); },
+               [&](QWidget* widget) {
+                   auto* box = qobject_cast<QInputDialog*>(widget);
+                   QVERIFY(box);
+                   shown = box->textValue();
+                   prompt = box->labelText();
+                   title = box->windowTitle();
+                   auto* field = box->findChild<QLineEdit*>();
+                   QVERIFY(field);
+                   field->end(false);
+                   QTest::keyClicks(field, typed);
+                   // The buttons, as a user presses them.
+                   auto* buttons = box->findChild<QDialogButtonBox*>();
+                   QVERIFY(buttons);
+                   QTest::mouseClick(buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
+                                     Qt::LeftButton);
+               });
+    QCOMPARE(shown, QStringLiteral("C:\\VB\\"));
+    QCOMPARE(prompt, QStringLiteral("Enter a name"));
+    QCOMPARE(title, QStringLiteral("Name"));
+    QCOMPARE(result, answer);
+}
+
+void TestModalBoxes::messageBoxShowsTheIconOfItsType_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("plain") << int(MB_OK) << int(QMessageBox::NoIcon);
+    QTest::newRow("information") << int(MB_ICONINFORMATION) << int(QMessageBox::Information);
+}
+
+void TestModalBoxes::messageBoxShowsTheIconOfItsType()
+{
+    QFETCH(int, type);
+    QFETCH(int, icon);
+    int shownIcon = -1;
+    QString text, title;
+    whileShown([&] { MsgBox(QStringLiteral("Please Close Visual Basic"), type, QStringLiteral("Error")); },
+               [&](QWidget* widget) {
+                   auto* box = qobject_cast<QMessageBox*>(widget);
+                   QVERIFY(box);
+                   shownIcon = int(box->icon());
+                   text = box->text();
+                   title = box->windowTitle();
+                   box->close();
+               });
+    QCOMPARE(shownIcon, icon);
+    QCOMPARE(text, QStringLiteral("Please Close Visual Basic"));
+    QCOMPARE(title, QStringLiteral("Error"));
 }
 
 QTEST_MAIN(TestModalBoxes)

@@ -58,6 +58,7 @@ private slots:
     void workingIsShownAndPaintedBeforeTheStart_data();
     void workingIsShownAndPaintedBeforeTheStart();
     void workingIsCentredAndTopmostAtItsLoadOnly();
+    void workingSaysCompilingInArial24Centred();
     void vbLoadMinimizesOnlyWhenAskedAndOnlyOnSuccess_data();
     void vbLoadMinimizesOnlyWhenAskedAndOnlyOnSuccess();
     void aFailedStartShowsTheMessageAndChangesNothing_data();
@@ -310,6 +311,43 @@ void TestProjectCommands::workingIsCentredAndTopmostAtItsLoadOnly()
     QCOMPARE(Working().pos(), QPoint(10, 20));
     QVERIFY(!(Working().windowFlags() & Qt::WindowStaysOnTopHint));
     QTRY_VERIFY_WITH_TIMEOUT(!Form1().Timer1.isActive(), kProcessTimeout);
+}
+
+void TestProjectCommands::workingSaysCompilingInArial24Centred()
+{
+    WindowFixture fixture;
+    QLabel& label = *Working().Label1;
+    QCOMPARE(label.text(), QStringLiteral("Compiling..."));
+    QCOMPARE(label.font().family(), QStringLiteral("Arial"));
+    QCOMPARE(label.font().pointSize(), 24);
+    // Centred as drawn: the text's ink starts as far from the label's left edge as it ends from
+    // its right edge (within a pixel for the glyphs' own side bearings).
+    const QImage image = label.grab().toImage();
+    int first = image.width(), last = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (qGray(image.pixel(x, y)) < 96) {
+                first = std::min(first, x);
+                last = x;
+                break;
+            }
+        }
+    }
+    QVERIFY(last > first);
+    QVERIFY2(std::abs(first - (image.width() - 1 - last)) <= 2,
+             qPrintable(QStringLiteral("ink from %1 to %2 of %3").arg(first).arg(last).arg(image.width())));
+    // 24 points at 96 DPI are 32 pixels: the capital C stands taller than a 12-point one would.
+    int top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 96) {
+                top = std::min(top, y);
+                bottom = y;
+                break;
+            }
+        }
+    }
+    QVERIFY2(bottom - top >= 18, qPrintable(QStringLiteral("ink %1 pixels high").arg(bottom - top + 1)));
 }
 
 void TestProjectCommands::vbLoadMinimizesOnlyWhenAskedAndOnlyOnSuccess_data()

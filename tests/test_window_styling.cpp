@@ -74,10 +74,11 @@ void TestWindowStyling::centringTruncatesTowardZero()
 
 void TestWindowStyling::centringPlacesTheOuterFrameInTheMiddle()
 {
+    // The offscreen screen is 12000 twips square; no frame is known before the first show.
     PlainForm form(BorderStyle::FixedDouble);
     CenterOnScreen(form);
-    QCOMPARE(form.Left(), (ScreenWidth() - form.Width()) / 2);
-    QCOMPARE(form.Top(), (ScreenHeight() - form.Height()) / 2);
+    QCOMPARE(form.Left(), 4500);
+    QCOMPARE(form.Top(), 5250);
     // Wider than the screen: the left edge goes off the screen by about half the overhang.
     PlainForm wide(BorderStyle::FixedDouble, ScreenWidth() + 600, 1500);
     CenterOnScreen(wide);

@@ -1,0 +1,24 @@
+#pragma once
+// Stands in for the window system's own calls where Qt offers none: Qt's X11 connection, its atoms
+// and its window properties.
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+
+/// Qt's connection to the X server, or nullptr when the program does not run on X11.
+xcb_connection_t* X11Connection();
+/// The atom of this name on the connection (made when the server has none yet).
+xcb_atom_t X11Atom(xcb_connection_t* connection, const char* name);
+
+struct FreeX11Reply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+/// A reply of the X server, freed when it goes.
+template <class T>
+using X11Reply = std::unique_ptr<T, FreeX11Reply>;
+
+/// Up to `length` 32-bit values of a window's property of the given type.
+X11Reply<xcb_get_property_reply_t> X11Property(xcb_connection_t* connection, xcb_window_t window,
+                                                xcb_atom_t name, xcb_atom_t type, uint32_t length);
