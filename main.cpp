@@ -1,9 +1,9 @@
 #include "main_window/main_window.h"
 #include "main_window/window_links.h"
-#include "platform/controls_3d.h"
-#include "platform/end_signals.h"
-#include "platform/load_picture.h"
-#include "platform/window_system_choice.h"
+#include "platform/toolkit/controls_3d.h"
+#include "platform/toolkit/load_picture.h"
+#include "platform/window_system/end_signals.h"
+#include "platform/window_system/window_system_choice.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -3,7 +3,7 @@
 // captions and places: an editable combo box with a few entries, four buttons with 32x32 pictures and
 // captions, two small buttons and the label. Nothing else of the program is linked in; the
 // pictures are filled squares, so that no image is read.
-#include "platform/twips.h"
+#include "platform/toolkit/twips.h"
 #include "resources/main_window_layout.h"
 
 #include <QApplication>

@@ -5,8 +5,8 @@
 // drift of the machine touches all three alike, and gives their ratios.
 //
 //   build/bench/bench_module_usage
-#include "platform/module_usage.h"
-#include "platform/program_start.h"
+#include "platform/programs/module_usage.h"
+#include "platform/programs/program_start.h"
 
 #include <QCoreApplication>
 #include <QFile>

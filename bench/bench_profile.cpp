@@ -1,4 +1,4 @@
-#include "platform/profile.h"
+#include "platform/profile/profile.h"
 #include "tests/support/profile_sandbox.h"
 
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 #include "config_dialog/config_dialog.h"
 
 #include "main_window/main_window.h"
-#include "platform/controls_3d.h"
-#include "platform/picture_button.h"
+#include "platform/toolkit/controls_3d.h"
+#include "platform/toolkit/picture_button.h"
 #include "resources/config_dialog_layout.h"
 #include "settings/app_state.h"
 #include "settings/settings_file.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/form.h"
-#include "platform/form_slot.h"
+#include "platform/toolkit/form.h"
+#include "platform/toolkit/form_slot.h"
 
 #include <array>
 

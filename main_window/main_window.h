@@ -1,8 +1,8 @@
 #pragma once
 
 #include "main_window/filelist_control.h"
-#include "platform/form.h"
-#include "platform/form_slot.h"
+#include "platform/toolkit/form.h"
+#include "platform/toolkit/form_slot.h"
 
 #include <QIcon>
 #include <QTimer>

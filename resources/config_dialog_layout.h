@@ -1,7 +1,7 @@
 #pragma once
 // The configuration dialog's layout, in twips, one row a control in the order of the focus.
 
-#include "platform/form_layout.h"
+#include "platform/toolkit/form_layout.h"
 
 #include <array>
 

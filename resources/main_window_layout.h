@@ -1,7 +1,7 @@
 #pragma once
 // The main window's layout, in twips, one row a control in the order of the window's control list.
 
-#include "platform/form_layout.h"
+#include "platform/toolkit/form_layout.h"
 
 #include <array>
 

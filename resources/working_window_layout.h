@@ -1,7 +1,7 @@
 #pragma once
 // The Working window's layout, in twips.
 
-#include "platform/form_layout.h"
+#include "platform/toolkit/form_layout.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #include "settings/project_list.h"
 
-#include "platform/input_box.h"
-#include "platform/profile.h"
+#include "platform/profile/profile.h"
+#include "platform/toolkit/input_box.h"
 #include "settings/app_state.h"
 #include "settings/settings_file.h"
 #include "settings/settings_links.h"

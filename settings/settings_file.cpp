@@ -1,6 +1,6 @@
 #include "settings/settings_file.h"
 
-#include "platform/profile.h"
+#include "platform/profile/profile.h"
 #include "settings/app_state.h"
 #include "settings/project_list.h"
 #include "settings/settings_links.h"

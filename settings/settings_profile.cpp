@@ -1,7 +1,7 @@
 #include "settings/settings_profile.h"
 
-#include "platform/profile.h"
-#include "platform/wine_prefix.h"
+#include "platform/profile/profile.h"
+#include "platform/wine/wine_prefix.h"
 #include "settings/value_text.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "styling/window_styling.h"
 
-#include "platform/ctl3d.h"
-#include "platform/form.h"
-#include "platform/twips.h"
+#include "platform/toolkit/form.h"
+#include "platform/toolkit/twips.h"
+#include "platform/window_system/ctl3d.h"
 #include "settings/app_state.h"
 
 #include <QWidget>

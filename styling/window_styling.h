@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/window_manager.h"
+#include "platform/window_system/window_manager.h"
 
 #include <cstdint>
 

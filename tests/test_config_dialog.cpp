@@ -1,5 +1,5 @@
-#include "platform/controls_3d.h"
-#include "platform/picture_button.h"
+#include "platform/toolkit/controls_3d.h"
+#include "platform/toolkit/picture_button.h"
 #include "settings/settings_file.h"
 #include "settings/settings_profile.h"
 #include "support/pixel_probes.h"

@@ -1,4 +1,4 @@
-#include "platform/end_signals.h"
+#include "platform/window_system/end_signals.h"
 
 #include <QEventLoop>
 #include <QTest>

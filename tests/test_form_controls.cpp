@@ -1,4 +1,4 @@
-#include "platform/form.h"
+#include "platform/toolkit/form.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,5 +1,5 @@
-#include "platform/input_box.h"
-#include "platform/message_box.h"
+#include "platform/toolkit/input_box.h"
+#include "platform/toolkit/message_box.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

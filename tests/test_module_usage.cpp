@@ -1,7 +1,7 @@
-#include "platform/module_usage.h"
-#include "platform/program_start.h"
+#include "platform/programs/module_usage.h"
+#include "platform/programs/program_start.h"
 
-#include "platform/process_status.h"
+#include "platform/programs/process_status.h"
 
 #include "fake_vb/fake_vb_fixture.h"
 #include "support/process_state.h"

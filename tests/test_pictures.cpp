@@ -1,4 +1,4 @@
-#include "platform/load_picture.h"
+#include "platform/toolkit/load_picture.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,5 +1,5 @@
-#include "platform/profile.h"
-#include "platform/profile_lock.h"
+#include "platform/profile/profile.h"
+#include "platform/profile/profile_lock.h"
 #include "support/profile_sandbox.h"
 #include "support/warning_log.h"
 

@@ -1,5 +1,5 @@
-#include "platform/program_start.h"
-#include "platform/wine_processes.h"
+#include "platform/programs/program_start.h"
+#include "platform/wine/wine_processes.h"
 
 #include "fake_vb/fake_vb_fixture.h"
 #include "support/process_state.h"

@@ -1,5 +1,5 @@
-#include "platform/input_box.h"
-#include "platform/profile_lock.h"
+#include "platform/profile/profile_lock.h"
+#include "platform/toolkit/input_box.h"
 #include "settings/project_list.h"
 #include "settings/settings_file.h"
 #include "support/settings_fixture.h"

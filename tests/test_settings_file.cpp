@@ -1,4 +1,4 @@
-#include "platform/input_box.h"
+#include "platform/toolkit/input_box.h"
 #include "settings/project_list.h"
 #include "settings/settings_file.h"
 #include "support/settings_fixture.h"

@@ -1,5 +1,5 @@
-#include "platform/form.h"
-#include "platform/twips.h"
+#include "platform/toolkit/form.h"
+#include "platform/toolkit/twips.h"
 #include "styling/window_styling.h"
 #include "support/pixel_probes.h"
 

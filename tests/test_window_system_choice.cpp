@@ -1,4 +1,4 @@
-#include "platform/window_system_choice.h"
+#include "platform/window_system/window_system_choice.h"
 
 #include <QByteArrayList>
 #include <QTest>

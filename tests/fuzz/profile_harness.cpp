@@ -1,7 +1,7 @@
 #include "fuzz/profile_harness.h"
 
 #include "fuzz/profile_model.h"
-#include "platform/profile.h"
+#include "platform/profile/profile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "fuzz/profile_model.h"
 
-#include "platform/windows_1252.h"
+#include "platform/profile/windows_1252.h"
 
 #include <QList>
 #include <QStringDecoder>

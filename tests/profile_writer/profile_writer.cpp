@@ -1,7 +1,7 @@
 // A second instance for the tests: writes keys <prefix>1..<prefix>N with values "<prefix> value i"
 // into one profile file, each through the profile layer, as fast as it can.
 // Usage: profile_writer <file> <section> <prefix> <count>
-#include "platform/profile.h"
+#include "platform/profile/profile.h"
 
 #include <QCoreApplication>
 #include <QStringList>

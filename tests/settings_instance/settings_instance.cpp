@@ -3,8 +3,8 @@
 // "locked" on standard output and keeps the lock that long before it adds. The settings folder comes
 // from XDG_CONFIG_HOME, as for the program.
 // Usage: settings_instance <makefile name> [hold milliseconds]
-#include "platform/input_box.h"
-#include "platform/profile.h"
+#include "platform/profile/profile.h"
+#include "platform/toolkit/input_box.h"
 #include "settings/project_list.h"
 #include "settings/settings_file.h"
 #include "settings/settings_profile.h"

@@ -5,9 +5,9 @@
 // "first save: <lock waits> <warnings>", so that the test sees the save of a new instance after an
 // instance was killed: it must neither wait for the lock nor fail.
 // Usage: settings_saver save|add. The settings folder comes from XDG_CONFIG_HOME, as for the program.
-#include "platform/end_signals.h"
-#include "platform/input_box.h"
-#include "platform/profile_lock.h"
+#include "platform/profile/profile_lock.h"
+#include "platform/toolkit/input_box.h"
+#include "platform/window_system/end_signals.h"
 #include "settings/app_state.h"
 #include "settings/project_list.h"
 #include "settings/settings_file.h"

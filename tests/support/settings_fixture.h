@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/profile.h"
+#include "platform/profile/profile.h"
 #include "settings/app_state.h"
 #include "settings/memory_project_list.h"
 #include "settings/settings_links.h"

@@ -1,0 +1,212 @@
+#include "platform/toolkit/form.h"
+
+#include "platform/toolkit/twips.h"
+#include "platform/window_system/frame_extents.h"
+#include "platform/window_system/show_state.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWindow>
+
+#include <utility>
+
+namespace {
+// How long after the first framing a window manager may still change the frame.
+constexpr int kFrameSettleMs = 100;
+} // namespace
+
+Form::Form(const QString& name, const QString& caption, int clientWidth, int clientHeight,
+           BorderStyle border)
+    : m_borderStyle(border)
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    const QSize client(TwipsToPixels(clientWidth), TwipsToPixels(clientHeight));
+    if (border == BorderStyle::Sizable)
+        resize(client);
+    else
+        setFixedSize(client);
+    m_handle = RegisterWindow(this);
+}
+
+Form::Form(const QString& name, const FormSpec& layout, BorderStyle border)
+    : Form(name, QString::fromUtf8(layout.caption.value), layout.clientWidth.value,
+           layout.clientHeight.value, border)
+{
+    setBackColor(layout.backColor.value);
+    BuildControls(*this, layout.controls);
+    BuildLines(*this, layout.lines);
+}
+
+Form::~Form()
+{
+    ForgetWindow(m_handle);
+}
+
+int Form::Left() const
+{
+    return PixelsToTwips(frameGeometry().x());
+}
+
+void Form::setLeft(int twips)
+{
+    move(TwipsToPixels(twips), pos().y());
+}
+
+int Form::Top() const
+{
+    return PixelsToTwips(frameGeometry().y());
+}
+
+void Form::setTop(int twips)
+{
+    move(pos().x(), TwipsToPixels(twips));
+}
+
+void Form::setPlace(int left, int top)
+{
+    move(TwipsToPixels(left), TwipsToPixels(top));
+}
+
+int Form::Width() const
+{
+    const QMargins frame = outerFrame();
+    return PixelsToTwips(width() + frame.left() + frame.right());
+}
+
+int Form::Height() const
+{
+    const QMargins frame = outerFrame();
+    return PixelsToTwips(height() + frame.top() + frame.bottom());
+}
+
+QMargins Form::outerFrame() const
+{
+    // Asked of the native window rather than taken from frameGeometry(), which Qt updates only
+    // when the window moves: a manager may change the frame in place.
+    if (const QWindow* native = windowHandle(); native && isVisible()) {
+        if (const QMargins frame = native->frameMargins(); !frame.isNull())
+            return frame;
+    }
+    return m_expectedFrame;
+}
+
+void Form::runLoad()
+{
+    // Load steps measure the window before it is shown, when the window system knows no frame
+    // yet; the window manager says beforehand what it will draw, once its answer has come. Its
+    // place needs no such help: a place set before the first show is taken as that of the frame.
+    RequestFrameExtents(*this);
+    m_expectedFrame = KnownFrameExtents();
+    onLoad();
+}
+
+void Form::whenFrameKnown(std::function<void()> placeAgain)
+{
+    m_placeAgain = std::move(placeAgain);
+}
+
+bool Form::event(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Show) {
+        StartInCurrentState(*this); // sent before the window is mapped
+        // A window manager may leave a new window unfocused when the toolkit answers its
+        // offer of the focus too early (xfwm4, now and then): the show asks for it as well.
+        if (!testAttribute(Qt::WA_ShowWithoutActivating))
+            QTimer::singleShot(0, this, [this] {
+                if (isVisible() && !isActiveWindow())
+                    activateWindow();
+            });
+    }
+    // The window manager frames the window after its first show: the client area moves into the
+    // frame. A window placed by a frame that was not known then (the manager had not answered
+    // yet, or never does) is placed again, once, when the frame has settled: a manager may still
+    // change it right after the first show, as it reads the window's hints again.
+    if (m_placeAgain && !m_frameSettling && (type == QEvent::Move || type == QEvent::Resize) && isVisible() &&
+        frameGeometry() != geometry()) {
+        m_frameSettling = true;
+        QTimer::singleShot(kFrameSettleMs, this, [this] {
+            const auto placeAgain = std::exchange(m_placeAgain, {});
+            if (placeAgain && outerFrame() != m_expectedFrame)
+                placeAgain();
+        });
+    }
+    return QWidget::event(event);
+}
+
+void Form::setBackColor(OleColor color)
+{
+    m_backColor = color;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, ToQColor(color));
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
+void Form::drawLine(int x1, int y1, int x2, int y2, OleColor color)
+{
+    if (!m_painter || m_drawStyle == DrawInvisible)
+        return;
+    m_painter->setPen(QPen(ToQColor(color), 0));
+    m_painter->drawLine(TwipsToPixels(x1), TwipsToPixels(y1), TwipsToPixels(x2), TwipsToPixels(y2));
+}
+
+void Form::drawBox(int x1, int y1, int x2, int y2, OleColor color)
+{
+    if (!m_painter)
+        return;
+    const QRect box = QRect(QPoint(TwipsToPixels(x1), TwipsToPixels(y1)),
+                            QPoint(TwipsToPixels(x2), TwipsToPixels(y2)))
+                          .normalized();
+    if (m_fillStyle == FillSolid)
+        m_painter->fillRect(box, ToQColor(m_fillColor));
+    if (m_drawStyle == DrawInvisible)
+        return;
+    // A one-pixel outline on the box's own edge pixels: both "solid" and "inside solid" look the
+    // same at this width.
+    m_painter->setPen(QPen(ToQColor(color), 0));
+    m_painter->setBrush(Qt::NoBrush);
+    m_painter->drawRect(box.adjusted(0, 0, -1, -1));
+}
+
+void Form::addLineControl(int x1, int y1, int x2, int y2, OleColor color)
+{
+    m_lineControls.push_back({x1, y1, x2, y2, color});
+}
+
+void Form::Refresh()
+{
+    repaint();
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        child->repaint();
+}
+
+void Form::minimize()
+{
+    setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+}
+
+void Form::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    m_painter = &painter;
+    onPaint();
+    const int savedStyle = m_drawStyle;
+    m_drawStyle = DrawSolid;
+    for (const LineControl& line : m_lineControls)
+        drawLine(line.x1, line.y1, line.x2, line.y2, line.color);
+    m_drawStyle = savedStyle;
+    m_painter = nullptr;
+}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    // Closing from the title bar unloads the window, which runs its close steps; the slot does
+    // the rest, so Qt's own close is not needed.
+    event->ignore();
+    if (m_unloadRequest)
+        m_unloadRequest();
+}

@@ -1,0 +1,31 @@
+#include "platform/toolkit/message_box.h"
+
+#include "platform/toolkit/dialog_title_bar.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+MessageBoxResponder& responder()
+{
+    static MessageBoxResponder r;
+    return r;
+}
+} // namespace
+
+void SetMessageBoxResponder(MessageBoxResponder r)
+{
+    responder() = std::move(r);
+}
+
+void MsgBox(const QString& text, int type, const QString& title)
+{
+    const QString caption = title.isEmpty() ? kApplicationTitle : title;
+    if (responder()) {
+        responder()(text, type, caption);
+        return;
+    }
+    QMessageBox box(type == MB_ICONINFORMATION ? QMessageBox::Information : QMessageBox::NoIcon,
+                    caption, text, QMessageBox::Ok, QApplication::activeWindow(), kCloseOnlyDialogFlags);
+    box.exec();
+}

@@ -1,0 +1,28 @@
+#include "platform/toolkit/ole_color.h"
+
+#include <QApplication>
+#include <QPalette>
+
+namespace {
+// Windows' system colour indexes that have a counterpart in Qt's palette roles.
+QPalette::ColorRole roleOfSystemColor(uint32_t index)
+{
+    switch (index) {
+    case 5: return QPalette::Base;            // window background
+    case 8: return QPalette::Text;            // window text
+    case 13: return QPalette::Highlight;
+    case 14: return QPalette::HighlightedText;
+    case 16: return QPalette::Dark;           // button shadow
+    case 18: return QPalette::ButtonText;
+    case 20: return QPalette::Light;          // button highlight
+    default: return QPalette::Button;         // 15, button face, and anything unknown
+    }
+}
+} // namespace
+
+QColor ToQColor(OleColor color)
+{
+    if (color & 0x80000000u)
+        return QApplication::palette().color(roleOfSystemColor(color & 0xFFFFu));
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}

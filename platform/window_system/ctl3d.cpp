@@ -1,0 +1,102 @@
+#include "platform/window_system/ctl3d.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QSet>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QWidget>
+
+namespace {
+struct Library {
+    QSet<uint16_t> registered;
+    Ctl3dObserver observer;
+};
+
+Library& library()
+{
+    static Library l;
+    return l;
+}
+
+void notify(const char* call, unsigned argument)
+{
+    if (library().observer)
+        library().observer(call, argument);
+}
+
+// The classic 3D scheme: grey faces lit from the top left, white fields.
+QPalette threeDPalette()
+{
+    QPalette p;
+    const QColor face(192, 192, 192);
+    p.setColor(QPalette::Window, face);
+    p.setColor(QPalette::Button, face);
+    p.setColor(QPalette::Light, Qt::white);
+    p.setColor(QPalette::Midlight, QColor(223, 223, 223));
+    p.setColor(QPalette::Mid, QColor(160, 160, 160));
+    p.setColor(QPalette::Dark, QColor(128, 128, 128));
+    p.setColor(QPalette::Shadow, Qt::black);
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, Qt::black);
+    p.setColor(QPalette::WindowText, Qt::black);
+    p.setColor(QPalette::ButtonText, Qt::black);
+    p.setColor(QPalette::Highlight, QColor(0, 0, 128));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
+    return p;
+}
+
+QStyle* threeDStyle()
+{
+    // Qt's built-in "Windows" style draws raised and sunken bevels from the palette's light and
+    // dark roles, which is the look the library gave; it is compiled into every Qt build.
+    static QStyle* style = QStyleFactory::create(QStringLiteral("Windows"));
+    return style;
+}
+} // namespace
+
+bool Ctl3dRegister(uint16_t instance)
+{
+    notify("Ctl3dRegister", instance);
+    library().registered.insert(instance);
+    return true;
+}
+
+bool Ctl3dAutoSubclass(uint16_t instance)
+{
+    notify("Ctl3dAutoSubclass", instance);
+    if (!library().registered.contains(instance))
+        return false;
+    if (QStyle* style = threeDStyle())
+        QApplication::setStyle(style);
+    QApplication::setPalette(threeDPalette());
+    return true;
+}
+
+bool Ctl3dSubclassDlgEx(HWND window, uint32_t)
+{
+    notify("Ctl3dSubclassDlgEx", window);
+    QWidget* w = WindowFromHandle(window);
+    if (!w)
+        return false;
+    if (QStyle* style = threeDStyle(); style && w->style() != style) {
+        w->setStyle(style);
+        for (QWidget* child : w->findChildren<QWidget*>())
+            child->setStyle(style);
+    }
+    return true;
+}
+
+bool Ctl3dUnregister(uint16_t instance)
+{
+    notify("Ctl3dUnregister", instance);
+    return library().registered.remove(instance);
+}
+
+void SetCtl3dObserver(Ctl3dObserver observer)
+{
+    library().observer = std::move(observer);
+}

@@ -1,0 +1,124 @@
+#include "platform/window_system/frame_extents.h"
+
+#include "platform/window_system/x11_connection.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QWidget>
+
+#include <memory>
+
+namespace {
+// Whether a window manager that follows the extended hints runs and offers the frame request.
+bool managerOffersFrameRequests(xcb_connection_t* c, xcb_window_t root, xcb_atom_t request)
+{
+    const auto check = X11Property(c, root, X11Atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 1);
+    if (!check || xcb_get_property_value_length(check.get()) != sizeof(xcb_window_t))
+        return false;
+    const auto supported = X11Property(c, root, X11Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096);
+    if (!supported)
+        return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
+    const int count = xcb_get_property_value_length(supported.get()) / int(sizeof(xcb_atom_t));
+    for (int i = 0; i < count; ++i) {
+        if (atoms[i] == request)
+            return true;
+    }
+    return false;
+}
+
+// Waits in the event loop, not on the window's thread, for the manager's answer: the extents set
+// as a property of the window asked about. Some managers offer the request and never answer
+// (fluxbox), and a blocking wait would then cost its whole length at every window load.
+class FrameAnswer final : public QAbstractNativeEventFilter {
+public:
+    bool asked = false;
+    QMargins extents;
+
+    void ask(const QWidget& like)
+    {
+        asked = true;
+        xcb_connection_t* c = X11Connection();
+        if (!c)
+            return;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        const xcb_atom_t request = X11Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+        if (!managerOffersFrameRequests(c, root, request))
+            return;
+        m_property = X11Atom(c, "_NET_FRAME_EXTENTS");
+        // Asked for a stand-in with the same hints, which Qt sets when it creates the native
+        // window: creating the window itself would change how Qt places it (a window created
+        // before its first show is placed by its client area, not by its frame).
+        m_standIn = std::make_unique<QWidget>(nullptr, like.windowFlags());
+        m_standIn->setMinimumSize(like.minimumSize());
+        m_standIn->setMaximumSize(like.maximumSize());
+        m_standIn->resize(like.size());
+        m_window = static_cast<xcb_window_t>(m_standIn->winId());
+        QAbstractEventDispatcher::instance()->installNativeEventFilter(this);
+
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = m_window;
+        event.type = request;
+        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&event));
+        xcb_flush(c);
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t" || !m_standIn)
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (change->window != m_window || change->atom != m_property)
+            return false;
+        readAnswer();
+        return false;
+    }
+
+private:
+    void readAnswer()
+    {
+        xcb_connection_t* c = X11Connection();
+        const auto reply = X11Property(c, m_window, m_property, XCB_ATOM_CARDINAL, 4);
+        if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4 * 4)
+            return;
+        // Stored as left, right, top, bottom, in the screen's pixels; Qt's may be larger.
+        const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+        const qreal ratio = m_standIn->devicePixelRatioF();
+        const auto px = [ratio](uint32_t device) { return qRound(device / ratio); };
+        extents = QMargins(px(v[0]), px(v[2]), px(v[1]), px(v[3]));
+        QAbstractEventDispatcher::instance()->removeNativeEventFilter(this);
+        // Not deleted inside the event that concerns it.
+        m_standIn.release()->deleteLater();
+    }
+
+    std::unique_ptr<QWidget> m_standIn;
+    xcb_window_t m_window = 0;
+    xcb_atom_t m_property = XCB_ATOM_NONE;
+};
+
+FrameAnswer& answer()
+{
+    // Lives as long as the program's one display; the stand-in dies with QApplication's windows.
+    static auto* a = new FrameAnswer;
+    return *a;
+}
+} // namespace
+
+void RequestFrameExtents(const QWidget& like)
+{
+    if (!answer().asked)
+        answer().ask(like);
+}
+
+QMargins KnownFrameExtents()
+{
+    return answer().extents;
+}

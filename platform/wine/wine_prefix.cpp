@@ -1,0 +1,120 @@
+// Stands in for Windows' drive letters and Windows directory, which Wine keeps in a prefix folder.
+//
+// A prefix holds dosdevices/<letter>: links to the folders the drives stand for (c: -> ../drive_c)
+// and keeps the Windows directory at C:\windows. Windows matches names without regard to case and
+// takes repeated separators, or '/', as one '\'; Wine does the same on its way to the Linux file.
+#include "platform/wine/wine_prefix.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The entry of a folder with this name, or else one whose name differs only in case.
+QString findEntry(const QString& directory, const QString& name)
+{
+    const QString exact = directory + u'/' + name;
+    if (QFileInfo::exists(exact))
+        return exact;
+    const QStringList entries =
+        QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+    const auto other = std::find_if(entries.begin(), entries.end(), [&name](const QString& entry) {
+        return entry.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    return other == entries.end() ? QString() : directory + u'/' + *other;
+}
+
+using FolderIdentity = std::pair<dev_t, ino_t>;
+
+std::optional<FolderIdentity> folderIdentity(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return FolderIdentity{st.st_dev, st.st_ino};
+}
+
+struct Drive {
+    QChar letter;
+    FolderIdentity folder;
+};
+
+// The prefix's drives, by letter, each with the folder its link leads to; a link that leads nowhere
+// is no drive.
+std::vector<Drive> drives()
+{
+    const QString dosdevices = WinePrefix() + QStringLiteral("/dosdevices");
+    std::vector<Drive> found;
+    for (const QString& name : QDir(dosdevices).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (name.size() != 2 || name[1] != u':' || !name[0].isLetter() || name[0].unicode() >= 128)
+            continue;
+        if (const std::optional<FolderIdentity> folder = folderIdentity(dosdevices + u'/' + name))
+            found.push_back({name[0].toUpper(), *folder});
+    }
+    std::sort(found.begin(), found.end(), [](const Drive& a, const Drive& b) { return a.letter < b.letter; });
+    return found;
+}
+
+} // namespace
+
+bool IsWindowsPath(QStringView text)
+{
+    return text.size() >= 3 && text[0].isLetter() && text[0].unicode() < 128 && text[1] == u':'
+        && text[2] == u'\\';
+}
+
+QString WinePrefix()
+{
+    const QString prefix = qEnvironmentVariable("WINEPREFIX");
+    return prefix.isEmpty() ? QDir::homePath() + QStringLiteral("/.wine") : prefix;
+}
+
+QString MapWindowsPath(QStringView windowsPath)
+{
+    if (!IsWindowsPath(windowsPath))
+        return {};
+    QString path = findEntry(WinePrefix() + QStringLiteral("/dosdevices"),
+                             windowsPath.first(2).toString().toLower());
+    static const QRegularExpression separators(QStringLiteral("[\\\\/]+"));
+    const QStringList names = windowsPath.sliced(3).toString().split(separators, Qt::SkipEmptyParts);
+    for (auto name = names.begin(); name != names.end() && !path.isEmpty(); ++name)
+        path = findEntry(path, *name);
+    return path;
+}
+
+// As Wine finds it: the folders from the path itself up to "/" are compared, by identity rather than
+// by name, with the folders the drives lead to, so that a drive is found through any link on the way
+// (a prefix that is itself a link, say). Two drives of one folder: the first letter.
+QString WindowsPathOfLinuxFile(const QString& linuxPath)
+{
+    if (!linuxPath.startsWith(u'/'))
+        return {};
+    const std::vector<Drive> known = drives();
+    const QStringList names = QDir::cleanPath(linuxPath).split(u'/', Qt::SkipEmptyParts);
+    for (qsizetype leading = names.size(); leading >= 0; --leading) {
+        const std::optional<FolderIdentity> folder =
+            folderIdentity(u'/' + names.first(leading).join(u'/'));
+        if (!folder)
+            continue;
+        const auto drive = std::find_if(known.begin(), known.end(),
+                                        [&folder](const Drive& d) { return d.folder == *folder; });
+        if (drive != known.end())
+            return drive->letter + QStringLiteral(":\\") + names.sliced(leading).join(u'\\');
+    }
+    return {};
+}
+
+QString GetWindowsDirectory()
+{
+    return QStringLiteral("C:\\windows");
+}
