@@ -234,7 +234,7 @@ void TestMainWindow::startUpCentresRegistersStylesThenLoads()
     SetCtl3dObserver([&](const char* call, unsigned) {
         steps << QString::fromUtf8(call);
         if (MainWindow* form = Form1.ifLoaded(); form && steps.size() == 1)
-            placeAtRegistration = QPoint(form->Left(), form->Top());
+            placeAtRegistration = QPoint(form->outerLeftTwips(), form->outerTopTwips());
     });
     SetSettingsLinks({[&]() -> ProjectListControl& {
                           if (!steps.contains(QStringLiteral("list")))
