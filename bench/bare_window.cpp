@@ -29,8 +29,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QWidget window;
     window.setWindowTitle(QString::fromUtf8(main_window_layout::kCaption));
-    window.setFixedSize(TwipsToPixels(main_window_layout::kClientWidth),
-                        TwipsToPixels(main_window_layout::kClientHeight));
+    window.setFixedSize(TwipsToPixels(main_window_layout::kClientWidthTwips),
+                        TwipsToPixels(main_window_layout::kClientHeightTwips));
     QPixmap picture(32, 32);
     picture.fill(Qt::darkBlue);
     for (const ControlSpec& row : main_window_layout::kControls) {

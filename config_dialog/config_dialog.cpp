@@ -3,6 +3,7 @@
 #include "main_window/main_window.h"
 #include "platform/toolkit/controls_3d.h"
 #include "platform/toolkit/picture_button.h"
+#include "platform/window_system/window_flags.h"
 #include "resources/config_dialog_layout.h"
 #include "settings/app_state.h"
 #include "settings/settings_file.h"
@@ -20,8 +21,7 @@ ConfigDialog::ConfigDialog()
     : Form(QStringLiteral("Form2"), layout::kForm, BorderStyle::FixedDouble)
 {
     // A dialog: closing it is the only title-bar control it needs.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    SetTitleBar(*this, TitleBar::CloseButtonOnly);
 
     Check3D1 = control<SSCheck>("Check3D1");
     Check3D2 = control<SSCheck>("Check3D2");

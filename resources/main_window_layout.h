@@ -10,11 +10,10 @@ namespace main_window_layout {
 using enum ControlKind;
 
 inline constexpr const char* kCaption = "Visual Basic Quillbar";
-inline constexpr int kClientWidth = 5730;
-inline constexpr int kClientHeight = 1935;
-inline constexpr OleColor kBackColor = RGB(192, 192, 192);
+inline constexpr int kClientWidthTwips = 5730;
+inline constexpr int kClientHeightTwips = 1935;
+inline constexpr OleColor kBackColor = kLightGrayColor;
 inline constexpr OleColor kDarkBlue = 0x00400000;
-inline constexpr OleColor kLightGray = RGB(192, 192, 192);
 inline constexpr int kTimerInterval = 500;
 
 inline constexpr std::array<ControlSpec, 8> kControls{{
@@ -25,12 +24,12 @@ inline constexpr std::array<ControlSpec, 8> kControls{{
     {.name = "PicBtn3",    .kind = PictureButton,   .place = {2490,  870, 1056,  915}, .tabIndex =  4, .caption = "Compile", .picture = ":/pictures/compile.xpm"},
     {.name = "PicBtn2",    .kind = PictureButton,   .place = {1320,  870, 1056,  915}, .tabIndex =  3, .caption = "VB Load", .picture = ":/pictures/vb_load.xpm"},
     {.name = "PicBtn1",    .kind = PictureButton,   .place = { 150,  870, 1050,  915}, .tabIndex =  2, .caption = "Configure", .picture = ":/pictures/configure.xpm"},
-    {.name = "Filelist",   .kind = ComboBox,        .place = { 240,  360, 5295,  300}, .tabIndex =  1, .caption = "Filelist", .backColor = kLightGray, .accessibleName = "Project Makefile"},
-    {.name = "Label1",     .kind = Label,           .place = { 144,   36, 3540,  228},                 .caption = "Project Makefile", .backColor = kLightGray},
+    {.name = "Filelist",   .kind = ComboBox,        .place = { 240,  360, 5295,  300}, .tabIndex =  1, .caption = "Filelist", .backColor = kLightGrayColor, .accessibleName = "Project Makefile"},
+    {.name = "Label1",     .kind = Label,           .place = { 144,   36, 3540,  228},                 .caption = "Project Makefile", .backColor = kLightGrayColor},
 }};
 // Timer1 (never visible): the build monitor, kTimerInterval milliseconds, disabled in the layout.
 
-inline constexpr FormSpec kForm{.caption = kCaption, .clientWidth = kClientWidth, .clientHeight = kClientHeight,
+inline constexpr FormSpec kForm{.caption = kCaption, .clientWidthTwips = kClientWidthTwips, .clientHeightTwips = kClientHeightTwips,
                                  .backColor = kBackColor, .controls = kControls};
 
 } // namespace main_window_layout

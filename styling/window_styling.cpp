@@ -10,18 +10,13 @@
 namespace {
 constexpr int32_t kModalFrame = DS_MODALFRAME;
 // The black outline sits this many twips outside the outer edge, whatever the display's scale.
-constexpr int16_t kOutlineOffset = 15;
-
-constexpr OleColor kBlack = RGB(0, 0, 0);
-constexpr OleColor kDarkGray = RGB(128, 128, 128);
-constexpr OleColor kWhite = RGB(255, 255, 255);
-constexpr OleColor kLightGray = RGB(192, 192, 192);
+constexpr int16_t kOutlineOffsetTwips = 15;
 
 struct TwipsRect {
     int16_t left, top, width, height;
 };
 
-TwipsRect controlRect(const QWidget& control)
+TwipsRect controlRectTwips(const QWidget& control)
 {
     const QRect r = control.geometry();
     return {static_cast<int16_t>(PixelsToTwips(r.x())), static_cast<int16_t>(PixelsToTwips(r.y())),
@@ -32,13 +27,14 @@ TwipsRect controlRect(const QWidget& control)
 
 void CenterOnScreen(Form& form)
 {
-    form.setLeft(CenteredOffset(ScreenWidth(), form.Width()));
-    form.setTop(CenteredOffset(ScreenHeight(), form.Height()));
+    form.setOuterLeftTwips(CenteredOffset(ScreenWidthTwips(), form.outerWidthTwips()));
+    form.setOuterTopTwips(CenteredOffset(ScreenHeightTwips(), form.outerHeightTwips()));
     // Before the first show the outer size is what the window manager said it would draw; where
     // it had not answered yet, or never does, the shown window is corrected by one move once its
     // frame is there.
     form.whenFrameKnown([&form] {
-        form.setPlace(CenteredOffset(ScreenWidth(), form.Width()), CenteredOffset(ScreenHeight(), form.Height()));
+        form.setOuterPlaceTwips(CenteredOffset(ScreenWidthTwips(), form.outerWidthTwips()),
+                                CenteredOffset(ScreenHeightTwips(), form.outerHeightTwips()));
     });
 }
 
@@ -67,30 +63,31 @@ void SetDialogLook(Form& form)
     Ctl3dSubclassDlgEx(handle, 0);
 }
 
-void DrawPanelFrame(Form& form, const QWidget& first, const QWidget& last, int16_t margin, int16_t inset)
+void DrawPanelFrame(Form& form, const QWidget& first, const QWidget& last, int16_t marginTwips, int16_t insetTwips)
 {
     form.setDrawStyle(DrawInsideSolid);
     form.setFillStyle(FillSolid);
-    form.setFillColor(kLightGray);
+    form.setFillColor(kLightGrayColor);
 
-    const TwipsRect a = controlRect(first);
-    const TwipsRect b = controlRect(last);
-    const int16_t m = margin;
-    const int16_t i = inset;
+    const TwipsRect a = controlRectTwips(first);
+    const TwipsRect b = controlRectTwips(last);
+    const int16_t m = marginTwips;
+    const int16_t i = insetTwips;
     const int16_t x1 = static_cast<int16_t>(a.left - m);
     const int16_t y1 = static_cast<int16_t>(a.top - m);
     const int16_t x2 = static_cast<int16_t>(b.left + b.width + m);
     const int16_t y2 = static_cast<int16_t>(b.top + b.height + m);
 
-    form.drawBox(x1 - kOutlineOffset, y1 - kOutlineOffset, x2 + kOutlineOffset, y2 + kOutlineOffset, kBlack);
-    form.drawLine(x1, y1, x2, y1, kWhite);
-    form.drawLine(x1, y1, x1, y2, kWhite);
-    form.drawLine(x1, y2, x2, y2, kDarkGray);
-    form.drawLine(x2, y1, x2, y2, kDarkGray);
-    form.drawLine(x1 + i, y1 + i, x2 - i, y1 + i, kDarkGray);
-    form.drawLine(x1 + i, y1 + i, x1 + i, y2 - i, kDarkGray);
-    form.drawLine(x1 + i, y2 - i, x2 - i, y2 - i, kWhite);
-    form.drawLine(x2 - i, y1 + i, x2 - i, y2 - i, kWhite);
+    const int16_t o = kOutlineOffsetTwips;
+    form.drawBox(x1 - o, y1 - o, x2 + o, y2 + o, kBlackColor);
+    form.drawLine(x1, y1, x2, y1, kWhiteColor);
+    form.drawLine(x1, y1, x1, y2, kWhiteColor);
+    form.drawLine(x1, y2, x2, y2, kDarkGrayColor);
+    form.drawLine(x2, y1, x2, y2, kDarkGrayColor);
+    form.drawLine(x1 + i, y1 + i, x2 - i, y1 + i, kDarkGrayColor);
+    form.drawLine(x1 + i, y1 + i, x1 + i, y2 - i, kDarkGrayColor);
+    form.drawLine(x1 + i, y2 - i, x2 - i, y2 - i, kWhiteColor);
+    form.drawLine(x2 - i, y1 + i, x2 - i, y2 - i, kWhiteColor);
 }
 
 void SetTopmost(Form& form, bool onTop)

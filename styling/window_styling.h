@@ -15,8 +15,9 @@ void Register3D(HWND window);
 void Unregister3D(HWND window);
 /// Gives a fixed-double-bordered form the 3D dialog look; other forms are left untouched.
 void SetDialogLook(Form& form);
-/// Paints a raised-and-sunken panel frame on the form around the controls first to last.
-void DrawPanelFrame(Form& form, const QWidget& first, const QWidget& last, int16_t margin, int16_t inset);
+/// Paints a raised-and-sunken panel frame on the form around the controls first to last: its outer
+/// edge `marginTwips` outside them, its inner edge `insetTwips` inside that.
+void DrawPanelFrame(Form& form, const QWidget& first, const QWidget& last, int16_t marginTwips, int16_t insetTwips);
 /// Puts the form into the top-most band or back among normal windows, showing it without activating it.
 void SetTopmost(Form& form, bool onTop);
 

@@ -12,7 +12,7 @@ namespace {
 constexpr std::array<ControlSpec, 1> kControls{{
     {.name = "Label1", .kind = ControlKind::Label, .place = {0, 0, 600, 300}, .caption = "Label"},
 }};
-constexpr FormSpec kLayout{.caption = "Lookup", .clientWidth = 1500, .clientHeight = 900,
+constexpr FormSpec kLayout{.caption = "Lookup", .clientWidthTwips = 1500, .clientHeightTwips = 900,
                            .backColor = 0, .controls = kControls};
 
 // Set in the copy of this program that looks one control up and is expected to stop.

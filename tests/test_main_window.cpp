@@ -25,6 +25,10 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <functional>
+
+Q_DECLARE_METATYPE(std::function<QWidget&()>)
+
 namespace {
 const QByteArray kThreeProjects =
     "[Settings]\r\nVBINI=1\r\nCount=3\r\nMAK1=P1.MAK\r\nMAK2=P2.MAK\r\nMAK3=P3.MAK\r\n";
@@ -75,6 +79,8 @@ private slots:
     void controlsStandWhereTheLayoutPutsThem_data();
     void controlsStandWhereTheLayoutPutsThem();
     void windowHasItsCaptionSizeAndFocusOrder();
+    void eachWindowHasItsTitleBarButtons_data();
+    void eachWindowHasItsTitleBarButtons();
     void pictureButtonsShowTheirOwnPictures_data();
     void pictureButtonsShowTheirOwnPictures();
     void controlsKeepTheirColours_data();
@@ -152,6 +158,34 @@ void TestMainWindow::windowHasItsCaptionSizeAndFocusOrder()
                                    form.PicBtn4, form.Command3D1, form.Command3D2};
     QCOMPARE(FocusOrder(form.Filelist, expected), expected);
     QCOMPARE(form.Label1->focusPolicy(), Qt::NoFocus);
+}
+
+void TestMainWindow::eachWindowHasItsTitleBarButtons_data()
+{
+    QTest::addColumn<std::function<QWidget&()>>("window");
+    QTest::addColumn<bool>("close");
+    QTest::addColumn<bool>("minimize");
+    QTest::addColumn<bool>("maximize");
+    QTest::newRow("main window") << std::function<QWidget&()>([]() -> QWidget& { return Form1(); })
+                                 << true << true << true;
+    QTest::newRow("configuration dialog") << std::function<QWidget&()>([]() -> QWidget& { return Form2(); })
+                                          << true << false << false;
+    QTest::newRow("working window") << std::function<QWidget&()>([]() -> QWidget& { return Working(); })
+                                    << false << false << false;
+}
+
+void TestMainWindow::eachWindowHasItsTitleBarButtons()
+{
+    QFETCH(std::function<QWidget&()>, window);
+    QFETCH(bool, close);
+    QFETCH(bool, minimize);
+    QFETCH(bool, maximize);
+    WindowFixture fixture;
+    const Qt::WindowFlags flags = window().windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+    QCOMPARE(flags.testFlag(Qt::WindowCloseButtonHint), close);
+    QCOMPARE(flags.testFlag(Qt::WindowMinimizeButtonHint), minimize);
+    QCOMPARE(flags.testFlag(Qt::WindowMaximizeButtonHint), maximize);
 }
 
 void TestMainWindow::pictureButtonsShowTheirOwnPictures_data()
@@ -234,7 +268,7 @@ void TestMainWindow::startUpCentresRegistersStylesThenLoads()
     SetCtl3dObserver([&](const char* call, unsigned) {
         steps << QString::fromUtf8(call);
         if (MainWindow* form = Form1.ifLoaded(); form && steps.size() == 1)
-            placeAtRegistration = QPoint(form->Left(), form->Top());
+            placeAtRegistration = QPoint(form->outerLeftTwips(), form->outerTopTwips());
     });
     SetSettingsLinks({[&]() -> ProjectListControl& {
                           if (!steps.contains(QStringLiteral("list")))

@@ -77,12 +77,12 @@ void TestWindowStyling::centringPlacesTheOuterFrameInTheMiddle()
     // The offscreen screen is 12000 twips square; no frame is known before the first show.
     PlainForm form(BorderStyle::FixedDouble);
     CenterOnScreen(form);
-    QCOMPARE(form.Left(), 4500);
-    QCOMPARE(form.Top(), 5250);
+    QCOMPARE(form.outerLeftTwips(), 4500);
+    QCOMPARE(form.outerTopTwips(), 5250);
     // Wider than the screen: the left edge goes off the screen by about half the overhang.
-    PlainForm wide(BorderStyle::FixedDouble, ScreenWidth() + 600, 1500);
+    PlainForm wide(BorderStyle::FixedDouble, ScreenWidthTwips() + 600, 1500);
     CenterOnScreen(wide);
-    QCOMPARE(wide.Left(), -300);
+    QCOMPARE(wide.outerLeftTwips(), -300);
 }
 
 void TestWindowStyling::aCentredWindowIsShownInTheMiddle_data()
@@ -106,7 +106,7 @@ void TestWindowStyling::aCentredWindowIsShownInTheMiddle()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.frameGeometry().topLeft(), place);
-    QCOMPARE(QPoint(form.Left(), form.Top()), place * 15);
+    QCOMPARE(QPoint(form.outerLeftTwips(), form.outerTopTwips()), place * 15);
 }
 
 void TestWindowStyling::dialogLookActsOnlyOnFixedDoubleBorders_data()

@@ -1,5 +1,6 @@
 #include "working_window/working_window.h"
 
+#include "platform/window_system/window_flags.h"
 #include "resources/working_window_layout.h"
 #include "styling/window_styling.h"
 
@@ -14,7 +15,7 @@ WorkingWindow::WorkingWindow()
 {
     Label1 = control<QLabel>("Label1");
     // A progress note, not a window to work in: no minimize or maximize box.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    SetTitleBar(*this, TitleBar::CaptionOnly);
 }
 
 void WorkingWindow::onLoad()

@@ -8,9 +8,7 @@ SSCommand::SSCommand(QWidget* parent)
 
 void SSCommand::setForeColor(OleColor color)
 {
-    QPalette p = palette();
-    p.setColor(QPalette::ButtonText, ToQColor(color));
-    setPalette(p);
+    SetPaletteColor(*this, QPalette::ButtonText, color);
 }
 
 SSCheck::SSCheck(QWidget* parent)

@@ -2,9 +2,7 @@
 // The title bar of the program's modal boxes (message and input boxes): a caption and a close
 // button, no minimize or maximize box.
 
-#include <Qt>
+#include "platform/window_system/window_flags.h"
 
 /// Window flags of a modal box whose title bar holds only the close button.
-inline constexpr Qt::WindowFlags kCloseOnlyDialogFlags =
-    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-    Qt::WindowCloseButtonHint;
+inline constexpr Qt::WindowFlags kCloseOnlyDialogFlags = Qt::Dialog | TitleBarFlags(TitleBar::CloseButtonOnly);

@@ -17,13 +17,13 @@ namespace {
 constexpr int kFrameSettleMs = 100;
 } // namespace
 
-Form::Form(const QString& name, const QString& caption, int clientWidth, int clientHeight,
+Form::Form(const QString& name, const QString& caption, int clientWidthTwips, int clientHeightTwips,
            BorderStyle border)
     : m_borderStyle(border)
 {
     setObjectName(name);
     setWindowTitle(caption);
-    const QSize client(TwipsToPixels(clientWidth), TwipsToPixels(clientHeight));
+    const QSize client(TwipsToPixels(clientWidthTwips), TwipsToPixels(clientHeightTwips));
     if (border == BorderStyle::Sizable)
         resize(client);
     else
@@ -32,8 +32,8 @@ Form::Form(const QString& name, const QString& caption, int clientWidth, int cli
 }
 
 Form::Form(const QString& name, const FormSpec& layout, BorderStyle border)
-    : Form(name, QString::fromUtf8(layout.caption.value), layout.clientWidth.value,
-           layout.clientHeight.value, border)
+    : Form(name, QString::fromUtf8(layout.caption.value), layout.clientWidthTwips.value,
+           layout.clientHeightTwips.value, border)
 {
     setBackColor(layout.backColor.value);
     BuildControls(*this, layout.controls);
@@ -45,38 +45,38 @@ Form::~Form()
     ForgetWindow(m_handle);
 }
 
-int Form::Left() const
+int Form::outerLeftTwips() const
 {
     return PixelsToTwips(frameGeometry().x());
 }
 
-void Form::setLeft(int twips)
+void Form::setOuterLeftTwips(int left)
 {
-    move(TwipsToPixels(twips), pos().y());
+    move(TwipsToPixels(left), pos().y());
 }
 
-int Form::Top() const
+int Form::outerTopTwips() const
 {
     return PixelsToTwips(frameGeometry().y());
 }
 
-void Form::setTop(int twips)
+void Form::setOuterTopTwips(int top)
 {
-    move(pos().x(), TwipsToPixels(twips));
+    move(pos().x(), TwipsToPixels(top));
 }
 
-void Form::setPlace(int left, int top)
+void Form::setOuterPlaceTwips(int left, int top)
 {
     move(TwipsToPixels(left), TwipsToPixels(top));
 }
 
-int Form::Width() const
+int Form::outerWidthTwips() const
 {
     const QMargins frame = outerFrame();
     return PixelsToTwips(width() + frame.left() + frame.right());
 }
 
-int Form::Height() const
+int Form::outerHeightTwips() const
 {
     const QMargins frame = outerFrame();
     return PixelsToTwips(height() + frame.top() + frame.bottom());
@@ -140,9 +140,7 @@ bool Form::event(QEvent* event)
 void Form::setBackColor(OleColor color)
 {
     m_backColor = color;
-    QPalette p = palette();
-    p.setColor(QPalette::Window, ToQColor(color));
-    setPalette(p);
+    SetPaletteColor(*this, QPalette::Window, color);
     setAutoFillBackground(true);
 }
 

@@ -26,26 +26,26 @@ class Form : public QWidget {
     Q_OBJECT
 public:
     /// Creates the window hidden, with a client area of the given size in twips.
-    Form(const QString& name, const QString& caption, int clientWidth, int clientHeight,
+    Form(const QString& name, const QString& caption, int clientWidthTwips, int clientHeightTwips,
          BorderStyle border);
     /// Creates the window hidden, with the layout's caption, size, colour, controls and lines.
     Form(const QString& name, const FormSpec& layout, BorderStyle border);
     ~Form() override;
 
     /// The outer left edge in twips, relative to the screen.
-    int Left() const;
+    int outerLeftTwips() const;
     /// Moves the window so that its outer left edge is at the given twips.
-    void setLeft(int twips);
+    void setOuterLeftTwips(int left);
     /// The outer top edge in twips.
-    int Top() const;
+    int outerTopTwips() const;
     /// Moves the window so that its outer top edge is at the given twips.
-    void setTop(int twips);
+    void setOuterTopTwips(int top);
     /// Moves the window's outer top-left corner to the given twips in one move.
-    void setPlace(int left, int top);
-    /// The outer width (frame and caption bar included) in twips.
-    int Width() const;
-    /// The outer height in twips.
-    int Height() const;
+    void setOuterPlaceTwips(int left, int top);
+    /// The outer width (frame and caption bar included) in twips; width() is the client's, in pixels.
+    int outerWidthTwips() const;
+    /// The outer height in twips; height() is the client's, in pixels.
+    int outerHeightTwips() const;
 
     /// The border style chosen at creation.
     BorderStyle borderStyle() const { return m_borderStyle; }

@@ -16,11 +16,8 @@
 namespace {
 void setRole(QWidget* w, QPalette::ColorRole role, OleColor color)
 {
-    if (color == kDefaultColor)
-        return;
-    QPalette p = w->palette();
-    p.setColor(role, ToQColor(color));
-    w->setPalette(p);
+    if (color != kDefaultColor)
+        SetPaletteColor(*w, role, color);
 }
 
 QWidget* createControl(const ControlSpec& row, QWidget* parent)

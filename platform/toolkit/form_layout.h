@@ -76,8 +76,8 @@ struct LineSpec {
 /// A whole window's layout: caption, client size in twips, background colour, controls and lines.
 struct FormSpec {
     Required<const char*> caption;
-    Required<int> clientWidth;  ///< twips
-    Required<int> clientHeight; ///< twips
+    Required<int> clientWidthTwips;
+    Required<int> clientHeightTwips;
     Required<OleColor> backColor;
     std::span<const ControlSpec> controls;
     std::span<const LineSpec> lines = {};

@@ -1,5 +1,6 @@
 #include "platform/toolkit/message_box.h"
 
+#include "platform/toolkit/application_title.h"
 #include "platform/toolkit/dialog_title_bar.h"
 
 #include <QApplication>
@@ -20,7 +21,7 @@ void SetMessageBoxResponder(MessageBoxResponder r)
 
 void MsgBox(const QString& text, int type, const QString& title)
 {
-    const QString caption = title.isEmpty() ? kApplicationTitle : title;
+    const QString caption = title.isEmpty() ? ApplicationTitle() : title;
     if (responder()) {
         responder()(text, type, caption);
         return;

@@ -5,9 +5,6 @@
 
 #include <functional>
 
-/// The application's title, shown where a message box has no title of its own.
-inline const QString kApplicationTitle = QStringLiteral("Visual Basic Quillbar");
-
 /// Message types: 0 plain, 64 information icon (the only ones this program uses).
 enum MessageType : int { MB_OK = 0, MB_ICONINFORMATION = 64 };
 

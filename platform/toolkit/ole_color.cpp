@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QWidget>
 
 namespace {
 // Windows' system colour indexes that have a counterpart in Qt's palette roles.
@@ -25,4 +26,11 @@ QColor ToQColor(OleColor color)
     if (color & 0x80000000u)
         return QApplication::palette().color(roleOfSystemColor(color & 0xFFFFu));
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+void SetPaletteColor(QWidget& widget, QPalette::ColorRole role, OleColor color)
+{
+    QPalette p = widget.palette();
+    p.setColor(role, ToQColor(color));
+    widget.setPalette(p);
 }

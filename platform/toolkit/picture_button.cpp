@@ -13,7 +13,7 @@ MabryPictureButton::MabryPictureButton(QWidget* parent)
     : QAbstractButton(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
-    setFaceColor(RGB(192, 192, 192));
+    setFaceColor(kLightGrayColor);
 }
 
 void MabryPictureButton::setPicture(const QPixmap& picture)
@@ -24,9 +24,7 @@ void MabryPictureButton::setPicture(const QPixmap& picture)
 
 void MabryPictureButton::setFaceColor(OleColor color)
 {
-    QPalette p = palette();
-    p.setColor(QPalette::Button, ToQColor(color));
-    setPalette(p);
+    SetPaletteColor(*this, QPalette::Button, color);
 }
 
 QSize MabryPictureButton::sizeHint() const

@@ -25,13 +25,13 @@ int PixelsToTwips(int pixels)
     return static_cast<int>(std::lround(pixels * kTwipsPerInch / logicalDpi()));
 }
 
-int ScreenWidth()
+int ScreenWidthTwips()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? PixelsToTwips(screen->geometry().width()) : 0;
 }
 
-int ScreenHeight()
+int ScreenHeightTwips()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? PixelsToTwips(screen->geometry().height()) : 0;

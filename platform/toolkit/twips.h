@@ -6,6 +6,6 @@ int TwipsToPixels(int twips);
 /// Twips for a length in pixels at the screen's logical DPI.
 int PixelsToTwips(int pixels);
 /// The screen's width in twips.
-int ScreenWidth();
+int ScreenWidthTwips();
 /// The screen's height in twips.
-int ScreenHeight();
+int ScreenHeightTwips();

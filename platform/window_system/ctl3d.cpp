@@ -30,12 +30,13 @@ QPalette threeDPalette()
 {
     QPalette p;
     const QColor face(192, 192, 192);
+    const QColor shadow(128, 128, 128);
     p.setColor(QPalette::Window, face);
     p.setColor(QPalette::Button, face);
     p.setColor(QPalette::Light, Qt::white);
     p.setColor(QPalette::Midlight, QColor(223, 223, 223));
     p.setColor(QPalette::Mid, QColor(160, 160, 160));
-    p.setColor(QPalette::Dark, QColor(128, 128, 128));
+    p.setColor(QPalette::Dark, shadow);
     p.setColor(QPalette::Shadow, Qt::black);
     p.setColor(QPalette::Base, Qt::white);
     p.setColor(QPalette::Text, Qt::black);
@@ -43,9 +44,9 @@ QPalette threeDPalette()
     p.setColor(QPalette::ButtonText, Qt::black);
     p.setColor(QPalette::Highlight, QColor(0, 0, 128));
     p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, shadow);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, shadow);
+    p.setColor(QPalette::Disabled, QPalette::Text, shadow);
     return p;
 }
 

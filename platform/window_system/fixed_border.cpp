@@ -65,13 +65,8 @@ void writeMotifHints(QWidget& window, bool offerResizing)
 // published none.
 bool offersMaximizing(xcb_connection_t* c, xcb_window_t window)
 {
-    const auto reply = X11Property(c, window, X11Atom(c, "_NET_WM_ALLOWED_ACTIONS"), XCB_ATOM_ATOM, 64);
-    if (!reply)
-        return false;
-    const xcb_atom_t horizontal = X11Atom(c, "_NET_WM_ACTION_MAXIMIZE_HORZ");
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-    const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
-    return std::find(atoms, atoms + count, horizontal) != atoms + count;
+    const auto actions = X11Atoms(c, window, X11Atom(c, "_NET_WM_ALLOWED_ACTIONS"), 64);
+    return std::ranges::find(actions, X11Atom(c, "_NET_WM_ACTION_MAXIMIZE_HORZ")) != actions.end();
 }
 
 // Most managers maximize a window they may not resize; some (openbox) maximize only one they may
@@ -112,12 +107,11 @@ public:
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
     {
-        if (m_offerResizing || eventType != "xcb_generic_event_t" || !m_window || !m_window->windowHandle())
+        if (m_offerResizing || !m_window || !m_window->windowHandle())
             return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+        const xcb_property_notify_event_t* change = X11PropertyChange(eventType, message);
+        if (!change)
             return false;
-        const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
         const auto id = static_cast<xcb_window_t>(m_window->winId());
         if (change->window != id || change->atom != m_allowedActions || change->state != XCB_PROPERTY_NEW_VALUE)
             return false;

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -17,16 +18,8 @@ bool managerOffersFrameRequests(xcb_connection_t* c, xcb_window_t root, xcb_atom
     const auto check = X11Property(c, root, X11Atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 1);
     if (!check || xcb_get_property_value_length(check.get()) != sizeof(xcb_window_t))
         return false;
-    const auto supported = X11Property(c, root, X11Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096);
-    if (!supported)
-        return false;
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
-    const int count = xcb_get_property_value_length(supported.get()) / int(sizeof(xcb_atom_t));
-    for (int i = 0; i < count; ++i) {
-        if (atoms[i] == request)
-            return true;
-    }
-    return false;
+    const auto supported = X11Atoms(c, root, X11Atom(c, "_NET_SUPPORTED"), 4096);
+    return std::ranges::find(supported, request) != supported.end();
 }
 
 // Waits in the event loop, not on the window's thread, for the manager's answer: the extents set
@@ -43,7 +36,7 @@ public:
         xcb_connection_t* c = X11Connection();
         if (!c)
             return;
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        const xcb_window_t root = X11Root(c);
         const xcb_atom_t request = X11Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
         if (!managerOffersFrameRequests(c, root, request))
             return;
@@ -57,26 +50,15 @@ public:
         m_standIn->resize(like.size());
         m_window = static_cast<xcb_window_t>(m_standIn->winId());
         QAbstractEventDispatcher::instance()->installNativeEventFilter(this);
-
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = m_window;
-        event.type = request;
-        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char*>(&event));
-        xcb_flush(c);
+        X11AskWindowManager(c, m_window, request);
     }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
     {
-        if (eventType != "xcb_generic_event_t" || !m_standIn)
+        if (!m_standIn)
             return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
-            return false;
-        const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        if (change->window != m_window || change->atom != m_property)
+        const xcb_property_notify_event_t* change = X11PropertyChange(eventType, message);
+        if (!change || change->window != m_window || change->atom != m_property)
             return false;
         readAnswer();
         return false;

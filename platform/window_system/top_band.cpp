@@ -9,7 +9,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -27,12 +26,8 @@ void writeStateBeforeShow(QWidget& window, bool onTop)
     const auto id = static_cast<xcb_window_t>(window.winId());
     const xcb_atom_t state = X11Atom(c, "_NET_WM_STATE");
     const xcb_atom_t above = X11Atom(c, "_NET_WM_STATE_ABOVE");
-    std::vector<xcb_atom_t> atoms;
-    if (const auto reply = X11Property(c, id, state, XCB_ATOM_ATOM, 64)) {
-        const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-        atoms.assign(values, values + xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t)));
-    }
-    atoms.erase(std::remove(atoms.begin(), atoms.end(), above), atoms.end());
+    std::vector<xcb_atom_t> atoms = X11Atoms(c, id, state, 64);
+    std::erase(atoms, above);
     if (onTop)
         atoms.push_back(above);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, uint32_t(atoms.size()),
@@ -43,18 +38,8 @@ void writeStateBeforeShow(QWidget& window, bool onTop)
 void askWindowManager(QWidget& window, bool onTop)
 {
     xcb_connection_t* c = X11Connection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = static_cast<xcb_window_t>(window.winId());
-    event.type = X11Atom(c, "_NET_WM_STATE");
-    event.data.data32[0] = onTop ? kAdd : kRemove;
-    event.data.data32[1] = X11Atom(c, "_NET_WM_STATE_ABOVE");
-    event.data.data32[3] = kFromApplication;
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&event));
-    xcb_flush(c);
+    X11AskWindowManager(c, static_cast<xcb_window_t>(window.winId()), X11Atom(c, "_NET_WM_STATE"),
+                        {onTop ? kAdd : kRemove, X11Atom(c, "_NET_WM_STATE_ABOVE"), 0, kFromApplication, 0});
 }
 
 class ShowWatcher final : public QObject {

@@ -12,3 +12,8 @@ void ChangeWindowFlags(QWidget& window, Qt::WindowFlags flags)
         window.setWindowFlags(flags);
     }
 }
+
+void SetTitleBar(QWidget& window, TitleBar bar)
+{
+    ChangeWindowFlags(window, TitleBarFlags(bar));
+}

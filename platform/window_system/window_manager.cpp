@@ -13,6 +13,18 @@ namespace {
 constexpr uint16_t kProgramInstance = 0x1000;
 constexpr const char* kModalFrameProperty = "quillbarModalFrame";
 
+// Each style bit that a title-bar hint stands for: the style is read from and written to these.
+struct StyleHint {
+    int32_t style;
+    Qt::WindowType hint;
+};
+constexpr StyleHint kStyleHints[] = {
+    {WS_CAPTION, Qt::WindowTitleHint},
+    {WS_SYSMENU, Qt::WindowSystemMenuHint},
+    {WS_MINIMIZEBOX, Qt::WindowMinimizeButtonHint},
+    {WS_MAXIMIZEBOX, Qt::WindowMaximizeButtonHint},
+};
+
 struct WindowTable {
     QHash<HWND, QPointer<QWidget>> windows;
     HWND next = 1;
@@ -66,14 +78,10 @@ int32_t GetWindowLong(HWND handle, int index)
         return 0;
     const Qt::WindowFlags f = w->windowFlags();
     int32_t style = 0;
-    if (f & Qt::WindowTitleHint)
-        style |= WS_CAPTION;
-    if (f & Qt::WindowSystemMenuHint)
-        style |= WS_SYSMENU;
-    if (f & Qt::WindowMinimizeButtonHint)
-        style |= WS_MINIMIZEBOX;
-    if (f & Qt::WindowMaximizeButtonHint)
-        style |= WS_MAXIMIZEBOX;
+    for (const StyleHint& pair : kStyleHints) {
+        if (f & pair.hint)
+            style |= pair.style;
+    }
     if (w->minimumSize() != w->maximumSize() && !HasFixedMaximizableBorder(*w))
         style |= WS_THICKFRAME;
     if (w->property(kModalFrameProperty).toBool())
@@ -88,10 +96,8 @@ int32_t SetWindowLong(HWND handle, int index, int32_t style)
         return 0;
     const int32_t old = GetWindowLong(handle, index);
     Qt::WindowFlags f = w->windowFlags() | Qt::CustomizeWindowHint;
-    f.setFlag(Qt::WindowTitleHint, (style & WS_CAPTION) != 0);
-    f.setFlag(Qt::WindowSystemMenuHint, (style & WS_SYSMENU) != 0);
-    f.setFlag(Qt::WindowMinimizeButtonHint, (style & WS_MINIMIZEBOX) != 0);
-    f.setFlag(Qt::WindowMaximizeButtonHint, (style & WS_MAXIMIZEBOX) != 0);
+    for (const StyleHint& pair : kStyleHints)
+        f.setFlag(pair.hint, (style & pair.style) != 0);
     if (f != w->windowFlags()) {
         ChangeWindowFlags(*w, f);
         RenewFixedBorderRequest(*w); // Qt has written its own hints anew

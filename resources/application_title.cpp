@@ -1,0 +1,6 @@
+#include "platform/toolkit/application_title.h"
+
+QString ApplicationTitle()
+{
+    return QStringLiteral("Visual Basic Quillbar");
+}
