@@ -1,14 +1,11 @@
 #include "settings/value_text.h"
 
+#include "platform/blank.h"
+
 #include <algorithm>
 #include <limits>
 
 namespace {
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-
 int digitAt(QStringView text, qsizetype i)
 {
     return i < text.size() && text[i] >= u'0' && text[i] <= u'9' ? text[i].unicode() - u'0' : -1;
@@ -25,7 +22,7 @@ QString NumberText(int value)
 int16_t NumberFromText(QStringView text)
 {
     qsizetype i = 0;
-    while (i < text.size() && isBlank(text[i]))
+    while (i < text.size() && IsBlank(text[i]))
         ++i;
     const bool negative = i < text.size() && text[i] == u'-';
     if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
@@ -64,9 +61,9 @@ int16_t NumberFromText(QStringView text)
 
 QString TrimBlanks(QStringView text)
 {
-    while (!text.isEmpty() && isBlank(text.front()))
+    while (!text.isEmpty() && IsBlank(text.front()))
         text = text.sliced(1);
-    while (!text.isEmpty() && isBlank(text.back()))
+    while (!text.isEmpty() && IsBlank(text.back()))
         text.chop(1);
     return text.toString();
 }

@@ -265,7 +265,7 @@ void TestMainWindow::startUpCentresRegistersStylesThenLoads()
     WindowFixture fixture;
     QStringList steps;
     QPoint placeAtRegistration;
-    SetCtl3dObserver([&](const char* call, unsigned) {
+    const auto observeCalls = OverrideCtl3dObserver([&](const char* call, unsigned) {
         steps << QString::fromUtf8(call);
         if (MainWindow* form = Form1.ifLoaded(); form && steps.size() == 1)
             placeAtRegistration = QPoint(form->outerLeftTwips(), form->outerTopTwips());
@@ -471,7 +471,7 @@ void TestMainWindow::droppedFilesAreAdded()
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("another program holds its lock"));
     }
     int waits = 0;
-    SetProfileLockWaitObserver([&waits](const QString&) { ++waits; });
+    const auto observeWaits = OverrideProfileLockWaitObserver([&waits](const QString&) { ++waits; });
 
     // As a file manager offers files: their URLs, and their paths as text as well.
     QMimeData data;
@@ -492,12 +492,12 @@ void TestMainWindow::droppedFilesAreAdded()
     QCOMPARE(enter.isAccepted(), accepted);
     QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::ShiftModifier);
     QApplication::sendEvent(on, &drop);
-    SetProfileLockWaitObserver({});
+    const int waitsForTheDrop = waits;
     QCOMPARE(drop.isAccepted(), accepted);
     if (accepted && !urls.isEmpty())
         QCOMPARE(drop.dropAction(), Qt::CopyAction);
 
-    QCOMPARE(waits, during == "lock" ? 1 : 0);
+    QCOMPARE(waitsForTheDrop, during == "lock" ? 1 : 0);
     QCOMPARE(entries(*form.Filelist), before + added);
     if (current.isEmpty())
         QVERIFY(form.Filelist->currentText().contains(QStringLiteral("/w/TEXT.MAK")));

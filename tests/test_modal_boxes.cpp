@@ -23,6 +23,7 @@ private slots:
     void inputBoxShowsItsDefaultAndAnswersOnlyOk();
     void messageBoxShowsTheIconOfItsType_data();
     void messageBoxShowsTheIconOfItsType();
+    void overridesNestAndPutTheRealBoxBack();
 
 private:
     /// Runs `showBox` (which shows a modal box and returns when it is closed) and meanwhile hands
@@ -143,6 +144,33 @@ void TestModalBoxes::messageBoxShowsTheIconOfItsType()
     QCOMPARE(shownIcon, icon);
     QCOMPARE(text, QStringLiteral("Please Close Visual Basic"));
     QCOMPARE(title, QStringLiteral("Error"));
+}
+
+void TestModalBoxes::overridesNestAndPutTheRealBoxBack()
+{
+    const auto answerTo = [](const QString& who) {
+        return [who](const QString&, const QString&, const QString&) { return who; };
+    };
+    // Who answered the box: an override by its name, or the real box (closed at once).
+    const auto answeredBy = [this] {
+        QString answer;
+        bool realBox = false;
+        whileShown([&] { answer = InputBox(QStringLiteral("Prompt"), QStringLiteral("Title"), QString()); },
+                   [&](QWidget* box) {
+                       realBox = true;
+                       box->close();
+                   });
+        return realBox ? QStringLiteral("the real box") : answer;
+    };
+    {
+        const auto outer = OverrideInputBoxResponder(answerTo(QStringLiteral("outer")));
+        {
+            const auto inner = OverrideInputBoxResponder(answerTo(QStringLiteral("inner")));
+            QCOMPARE(answeredBy(), QStringLiteral("inner"));
+        }
+        QCOMPARE(answeredBy(), QStringLiteral("outer"));
+    }
+    QCOMPARE(answeredBy(), QStringLiteral("the real box"));
 }
 
 QTEST_MAIN(TestModalBoxes)

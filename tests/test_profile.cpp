@@ -217,13 +217,12 @@ private slots:
         if (setup == u"lock folder")
             QVERIFY(QDir().mkdir(lockPath));
         int waits = 0;
-        SetProfileLockWaitObserver([&waits](const QString&) { ++waits; });
+        const auto observeWaits = OverrideProfileLockWaitObserver([&waits](const QString&) { ++waits; });
         const WarningLog log;
         {
             const ProfileWriteBatch save(kFile); // which says why, whatever an earlier one said
             QVERIFY(!WritePrivateProfileString("S", "k", "new", kFile));
         }
-        SetProfileLockWaitObserver({});
         QDir().rmdir(lockPath);
         QCOMPARE(waits, 0); // a folder is nobody's lock: nothing to wait for
         QCOMPARE(log.messages(), QStringList{"Settings not saved in " + m_sandbox.path(kFile) + ": "
@@ -691,7 +690,8 @@ private slots:
         const QByteArray before = "[S]\r\nk=old\r\n";
         m_sandbox.write(kFile, before);
         QStringList waited;
-        SetProfileLockWaitObserver([&waited](const QString& lockPath) { waited << lockPath; });
+        const auto observeWaits =
+            OverrideProfileLockWaitObserver([&waited](const QString& lockPath) { waited << lockPath; });
         {
             QLockFile held(m_sandbox.path(kFile) + QStringLiteral(".lock"));
             QVERIFY(held.lock());
@@ -701,7 +701,6 @@ private slots:
             for (const char* key : {"a", "b", "k"})
                 QVERIFY(!WritePrivateProfileString("S", key, "new", kFile));
         }
-        SetProfileLockWaitObserver({});
         QCOMPARE(waited, QStringList(waits, m_sandbox.path(kFile) + QStringLiteral(".lock")));
         QCOMPARE(m_sandbox.read(kFile), before);
     }

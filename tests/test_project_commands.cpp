@@ -152,7 +152,7 @@ void TestProjectCommands::vbLoadShowsTheCommandLineForAnExplicitPath()
     // The box comes before the start: while it is up, nothing has been started yet.
     const int16_t before = LastStartedInstance();
     QList<int16_t> startedAtTheBox;
-    SetMessageBoxResponder([&](const QString& text, int type, const QString& title) {
+    const auto answerBoxes = OverrideMessageBoxResponder([&](const QString& text, int type, const QString& title) {
         fixture.messages.push_back({text, type, title});
         startedAtTheBox.append(LastStartedInstance());
     });
@@ -410,7 +410,7 @@ void TestProjectCommands::aFailedStartShowsTheMessageAndChangesNothing()
     State().BuildInstance = 7;
     // The message comes once Working is gone again.
     QList<bool> workingUpAtTheBox;
-    SetMessageBoxResponder([&](const QString& text, int type, const QString& title) {
+    const auto answerBoxes = OverrideMessageBoxResponder([&](const QString& text, int type, const QString& title) {
         fixture.messages.push_back({text, type, title});
         workingUpAtTheBox.append(Working.isLoaded() && Working().isVisible());
     });
@@ -535,7 +535,7 @@ void TestProjectCommands::exitDoesNotWaitForTheBuild()
     Compile();
     const pid_t build = FindStartedProgram(State().BuildInstance)->pid;
     QList<bool> buildRunningAtTheEnd;
-    SetEndProgramHandler([&] { buildRunningAtTheEnd.append(!ProcessHasEnded(build)); });
+    const auto observeEnd = OverrideEndProgramHandler([&] { buildRunningAtTheEnd.append(!ProcessHasEnded(build)); });
     form.Command3D2->click();
     QCOMPARE(buildRunningAtTheEnd, QList<bool>{true});
     QVERIFY(!Form1.isLoaded() && !Working.isLoaded());

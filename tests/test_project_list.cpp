@@ -41,7 +41,6 @@ private slots:
         m_fixture.reset();
         m_asked.clear();
     }
-    void cleanup() { SetInputBoxResponder({}); }
 
     void layouts_data()
     {
@@ -117,7 +116,7 @@ private slots:
         LoadSettings();
         const QByteArray before = m_sandbox.read(kQbar);
         m_list.setCurrentText(QStringLiteral("typed"));
-        answerWith(acceptFirstText ? std::optional<QString>() : answer);
+        const auto answers = answerWith(acceptFirstText ? std::optional<QString>() : answer);
 
         AddProject();
 
@@ -139,14 +138,14 @@ private slots:
     {
         m_sandbox.write(kQbar, projects(0, 100, 100));
         LoadSettings();
-        answerWith(QStringLiteral("NEW.MAK"));
+        const auto answers = answerWith(QStringLiteral("NEW.MAK"));
         AddProject();
         QCOMPARE(SettingsFixture::stored("Count"), QStringLiteral("101"));
         QCOMPARE(SettingsFixture::stored("MAK101"), QStringLiteral("NEW.MAK"));
         QCOMPARE(State().Count, 100);
         QCOMPARE(m_list.entries(), projectNames(1, 100));
 
-        answerWith(QStringLiteral("SECOND.MAK"));
+        const auto secondAnswers = answerWith(QStringLiteral("SECOND.MAK"));
         AddProject();
         QCOMPARE(SettingsFixture::stored("Count"), QStringLiteral("101"));
         QCOMPARE(SettingsFixture::stored("MAK101"), QStringLiteral("SECOND.MAK"));
@@ -257,7 +256,7 @@ private slots:
         m_sandbox.write(kQbar, projects(0, 1, 1) + "Option1=C:\\VB\\VB.EXE\r\nOption2=D:\\VB\\VB.EXE\r\n");
         m_fixture.link([](int n) { return n == 2 ? QStringLiteral(" F:\\EDITED\\VB.EXE ") : QString(); });
         LoadSettings();
-        answerWith(QStringLiteral("X.MAK"));
+        const auto answers = answerWith(QStringLiteral("X.MAK"));
         AddProject();
         QCOMPARE(SettingsFixture::stored("Option2"), QStringLiteral("F:\\EDITED\\VB.EXE"));
         QCOMPARE(SettingsFixture::stored("MAK2"), QStringLiteral("X.MAK"));
@@ -267,7 +266,7 @@ private slots:
     {
         m_sandbox.write(kQbar, projects(0, -2, 0));
         LoadSettings();
-        answerWith(QStringLiteral("X.MAK"));
+        const auto answers = answerWith(QStringLiteral("X.MAK"));
         AddProject();
         QCOMPARE(SettingsFixture::stored("Count"), QStringLiteral("1"));
         QCOMPARE(SettingsFixture::stored("MAK1"), QStringLiteral("X.MAK"));
@@ -301,7 +300,7 @@ private slots:
         if (answer.isEmpty()) {
             SaveSettings();
         } else {
-            answerWith(answer);
+            const auto answers = answerWith(answer);
             AddProject();
         }
         QCOMPARE(m_list.entries(), entries);
@@ -328,7 +327,7 @@ private slots:
         QVERIFY(other.waitForReadyRead(10000));
         QCOMPARE(other.readLine().trimmed(), QByteArray("locked"));
         if (add) {
-            answerWith(QStringLiteral("Y.MAK"));
+            const auto answers = answerWith(QStringLiteral("Y.MAK"));
             AddProject();
         } else {
             SaveSettings();
@@ -355,14 +354,14 @@ private slots:
         LoadSettings();
         const QByteArray before = m_sandbox.read(kQbar);
         int waits = 0;
-        SetProfileLockWaitObserver([&waits](const QString&) { ++waits; });
+        const auto observeWaits = OverrideProfileLockWaitObserver([&waits](const QString&) { ++waits; });
         QStringList messages;
         {
             QLockFile held(m_sandbox.path(kQbar) + QStringLiteral(".lock"));
             QVERIFY(held.lock());
             const WarningLog log;
             if (operation == "Add") {
-                answerWith(QStringLiteral("X.MAK"));
+                const auto answers = answerWith(QStringLiteral("X.MAK"));
                 AddProject();
             } else if (operation == "add three") {
                 AddProjects({"/w/A.MAK", "/w/B.MAK", "/w/C.MAK"});
@@ -373,7 +372,6 @@ private slots:
             }
             messages = log.messages();
         }
-        SetProfileLockWaitObserver({});
         QCOMPARE(waits, 1);
         QCOMPARE(messages, QStringList{"Settings not saved in " + m_sandbox.path(kQbar)
                                        + ": another program holds its lock"});
@@ -391,13 +389,15 @@ private:
         return ended ? other.exitCode() : -1;
     }
 
-    // Answers the next input boxes with the given text, or with their first text when there is none.
-    void answerWith(std::optional<QString> answer)
+    // Answers the input boxes with the given text, or with their first text when there is none,
+    // while the override lives.
+    ScopedOverride<InputBoxResponder> answerWith(std::optional<QString> answer)
     {
-        SetInputBoxResponder([this, answer](const QString& prompt, const QString& title, const QString& first) {
-            m_asked = {prompt, title, first};
-            return answer.value_or(first);
-        });
+        return OverrideInputBoxResponder(
+            [this, answer](const QString& prompt, const QString& title, const QString& first) {
+                m_asked = {prompt, title, first};
+                return answer.value_or(first);
+            });
     }
 
     SettingsFixture m_fixture;

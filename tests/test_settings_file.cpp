@@ -53,7 +53,6 @@ class SettingsFileTest final : public QObject {
 
 private slots:
     void init() { m_fixture.reset(); }
-    void cleanup() { SetInputBoxResponder({}); }
 
     void firstStart()
     {
@@ -238,7 +237,8 @@ private slots:
         m_fixture.link([path](int n) { return n == 1 ? path : QString(); });
         SaveSettings();
         m_fixture.link({});
-        SetInputBoxResponder([](const QString&, const QString&, const QString&) { return QString("A.MAK"); });
+        const auto answers =
+            OverrideInputBoxResponder([](const QString&, const QString&, const QString&) { return QString("A.MAK"); });
         for (int save = 1; save <= 4; ++save) {
             QVERIFY2(m_sandbox.read(kQbar).contains("\r\nOption1=" + stored + "\r\n"), m_sandbox.read(kQbar));
             QCOMPARE(State().VbExePath, path);

@@ -38,7 +38,6 @@ class TestWindowStyling final : public QObject {
     Q_OBJECT
 private slots:
     void init() { State() = AppState{}; }
-    void cleanup() { SetCtl3dObserver({}); }
     void centringTruncatesTowardZero_data();
     void centringTruncatesTowardZero();
     void centringPlacesTheOuterFrameInTheMiddle();
@@ -124,7 +123,8 @@ void TestWindowStyling::dialogLookActsOnlyOnFixedDoubleBorders()
     QFETCH(bool, styled);
     PlainForm form(static_cast<BorderStyle>(border));
     QStringList calls;
-    SetCtl3dObserver([&](const char* call, unsigned) { calls << QString::fromUtf8(call); });
+    const auto observeCalls =
+        OverrideCtl3dObserver([&](const char* call, unsigned) { calls << QString::fromUtf8(call); });
     SetDialogLook(form);
     QCOMPARE(form.backColor() == kSystemButtonFace, styled);
     QCOMPARE((GetWindowLong(form.hWnd(), GWL_STYLE) & DS_MODALFRAME) != 0, styled);
@@ -135,7 +135,8 @@ void TestWindowStyling::unregisterBeforeRegisterDoesNothing()
 {
     PlainForm form(BorderStyle::FixedDouble);
     QStringList calls;
-    SetCtl3dObserver([&](const char* call, unsigned) { calls << QString::fromUtf8(call); });
+    const auto observeCalls =
+        OverrideCtl3dObserver([&](const char* call, unsigned) { calls << QString::fromUtf8(call); });
     Unregister3D(form.hWnd());
     QVERIFY(calls.isEmpty());
 }
@@ -145,7 +146,7 @@ void TestWindowStyling::registerSetsTheFlagFirstAndUnregisterKeepsIt()
     PlainForm form(BorderStyle::FixedDouble);
     QList<int16_t> flagSeen;
     QList<unsigned> instances;
-    SetCtl3dObserver([&](const char*, unsigned instance) {
+    const auto observeCalls = OverrideCtl3dObserver([&](const char*, unsigned instance) {
         flagSeen << State().Ctl3dRegistered;
         instances << instance;
     });

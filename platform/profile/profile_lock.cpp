@@ -32,9 +32,9 @@ constexpr int kUnreadableOwnerLimitMs = 2 * kLockWaitMs;
 // stale lock only while it holds its flock, so a maker that got there first keeps its lock).
 constexpr int kDeadMakerLimitMs = 50;
 
-std::function<void(const QString&)>& waitObserver()
+ProfileLockWaitObserver& waitObserver()
 {
-    static std::function<void(const QString&)> observer;
+    static ProfileLockWaitObserver observer;
     return observer;
 }
 
@@ -102,7 +102,7 @@ QString ProfileLock::failure() const
     return lockFailure(m_file);
 }
 
-void SetProfileLockWaitObserver(std::function<void(const QString& lockPath)> observer)
+ScopedOverride<ProfileLockWaitObserver> OverrideProfileLockWaitObserver(ProfileLockWaitObserver observer)
 {
-    waitObserver() = std::move(observer);
+    return {waitObserver(), std::move(observer)};
 }

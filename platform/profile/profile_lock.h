@@ -2,6 +2,8 @@
 // Stands in for the sole use of a profile file that KERNEL's profile functions had on Windows 3.x.
 // There one program ran at a time; here a lock file beside the file, <name>.lock, keeps others out.
 
+#include "platform/scoped_override.h"
+
 #include <QLockFile>
 #include <QString>
 
@@ -27,6 +29,7 @@ private:
     bool m_isFolder = false;
 };
 
-/// Test seam: called with the lock file's path each time a lock is waited for because another
-/// program holds it; an empty observer ends the calls.
-void SetProfileLockWaitObserver(std::function<void(const QString& lockPath)> observer);
+using ProfileLockWaitObserver = std::function<void(const QString& lockPath)>;
+/// Test seam: the observer is called with the lock file's path each time a lock is waited for
+/// because another program holds it, while the override lives.
+ScopedOverride<ProfileLockWaitObserver> OverrideProfileLockWaitObserver(ProfileLockWaitObserver observer);

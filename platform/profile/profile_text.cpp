@@ -20,6 +20,7 @@
 //   what does not decode, and never written.
 #include "platform/profile/profile_text.h"
 
+#include "platform/blank.h"
 #include "platform/profile/windows_1252.h"
 
 #include <QLatin1StringView>
@@ -27,7 +28,6 @@
 #include <QStringEncoder>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 namespace {
@@ -44,43 +44,6 @@ const ConvertedMark kConvertedMarks[] = {
     {QByteArrayView("\xFF\xFE", 2), QStringConverter::Utf16LE},
     {QByteArrayView("\xFE\xFF", 2), QStringConverter::Utf16BE},
 };
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-bool isContinuation(char c)
-{
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-bool isValidUtf8(QByteArrayView bytes)
-{
-    // QStringDecoder has no check without decoding; decoding piece by piece into a small buffer keeps
-    // a large file from being copied whole. A piece never ends inside a sequence, so each piece can be
-    // checked on its own and an unfinished sequence at the very end counts as an error.
-    constexpr qsizetype kPiece = 4096;
-    std::array<QChar, kPiece> buffer;
-    qsizetype pos = 0;
-    while (pos < bytes.size()) {
-        qsizetype end = std::min(pos + kPiece, bytes.size());
-        if (end < bytes.size()) {
-            qsizetype cut = end;
-            for (int back = 0; back < 3 && isContinuation(bytes[cut]); ++back)
-                --cut;
-            if (!isContinuation(bytes[cut]))
-                end = cut;
-        }
-        QStringDecoder decoder(QStringDecoder::Utf8,
-                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-        decoder.appendToBuffer(buffer.data(), bytes.sliced(pos, end - pos));
-        if (decoder.hasError())
-            return false;
-        pos = end;
-    }
-    return true;
-}
 
 bool isAscii(QByteArrayView bytes)
 {
@@ -104,7 +67,7 @@ ProfileText::ProfileText(QByteArray bytes)
     }
     if (m_bytes.startsWith(kByteOrderMark))
         m_start = kByteOrderMark.size();
-    m_encoding = isValidUtf8(QByteArrayView(m_bytes).sliced(m_start)) ? Encoding::Utf8
+    m_encoding = QByteArrayView(m_bytes).sliced(m_start).isValidUtf8() ? Encoding::Utf8
                                                                        : Encoding::Windows1252;
 }
 
@@ -153,13 +116,13 @@ ProfileSpot ProfileText::find(QStringView section, QStringView key) const
     const char* data = m_bytes.constData();
     const qsizetype size = m_bytes.size();
     const auto skipBlanks = [data](qsizetype from, qsizetype to) {
-        while (from < to && isBlank(data[from]))
+        while (from < to && IsBlank(data[from]))
             ++from;
         return from;
     };
     const auto trimmed = [data, &skipBlanks](qsizetype from, qsizetype to) {
         from = skipBlanks(from, to);
-        while (to > from && isBlank(data[to - 1]))
+        while (to > from && IsBlank(data[to - 1]))
             --to;
         return QByteArrayView(data + from, to - from);
     };

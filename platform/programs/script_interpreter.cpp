@@ -1,6 +1,8 @@
 // Part of the stand-in for the program-start service (Shell): which program ends up running a #! script.
 #include "platform/programs/script_interpreter.h"
 
+#include "platform/blank.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -10,11 +12,6 @@ namespace {
 
 // The kernel reads no more of a #! line than this.
 constexpr qint64 kHashBangLimit = 256;
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
 
 QString resolveCommand(const QString& name)
 {
@@ -37,16 +34,16 @@ std::optional<HashBangLine> ReadHashBangLine(const QString& path)
     if (end < 0)
         end = head.size();
     qsizetype begin = 2;
-    while (begin < end && isBlank(head[begin]))
+    while (begin < end && IsBlank(head[begin]))
         ++begin;
     qsizetype nameEnd = begin;
-    while (nameEnd < end && !isBlank(head[nameEnd]) && head[nameEnd] != '\0')
+    while (nameEnd < end && !IsBlank(head[nameEnd]) && head[nameEnd] != '\0')
         ++nameEnd;
     qsizetype argumentBegin = nameEnd;
-    while (argumentBegin < end && isBlank(head[argumentBegin]))
+    while (argumentBegin < end && IsBlank(head[argumentBegin]))
         ++argumentBegin;
     qsizetype argumentEnd = end;
-    while (argumentEnd > argumentBegin && isBlank(head[argumentEnd - 1]))
+    while (argumentEnd > argumentBegin && IsBlank(head[argumentEnd - 1]))
         --argumentEnd;
     return HashBangLine{QFile::decodeName(head.mid(begin, nameEnd - begin)),
                         QFile::decodeName(head.mid(argumentBegin, argumentEnd - argumentBegin))};

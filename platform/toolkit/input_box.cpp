@@ -14,9 +14,9 @@ InputBoxResponder& responder()
 }
 } // namespace
 
-void SetInputBoxResponder(InputBoxResponder r)
+ScopedOverride<InputBoxResponder> OverrideInputBoxResponder(InputBoxResponder r)
 {
-    responder() = std::move(r);
+    return {responder(), std::move(r)};
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)

@@ -1,6 +1,8 @@
 #pragma once
 // Stands in for the windowing toolkit's input box: a modal prompt with a text field, OK and Cancel.
 
+#include "platform/scoped_override.h"
+
 #include <QString>
 
 #include <functional>
@@ -10,5 +12,5 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
 
 using InputBoxResponder = std::function<QString(const QString& prompt, const QString& title,
                                                 const QString& defaultText)>;
-/// Test seam: answers every InputBox instead of a dialog; an empty responder restores the dialog.
-void SetInputBoxResponder(InputBoxResponder responder);
+/// Test seam: the responder answers every InputBox instead of a dialog while the override lives.
+ScopedOverride<InputBoxResponder> OverrideInputBoxResponder(InputBoxResponder responder);

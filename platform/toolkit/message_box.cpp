@@ -14,9 +14,9 @@ MessageBoxResponder& responder()
 }
 } // namespace
 
-void SetMessageBoxResponder(MessageBoxResponder r)
+ScopedOverride<MessageBoxResponder> OverrideMessageBoxResponder(MessageBoxResponder r)
 {
-    responder() = std::move(r);
+    return {responder(), std::move(r)};
 }
 
 void MsgBox(const QString& text, int type, const QString& title)

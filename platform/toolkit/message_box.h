@@ -1,6 +1,8 @@
 #pragma once
 // Stands in for the windowing toolkit's message box: modal, OK only, with an optional icon.
 
+#include "platform/scoped_override.h"
+
 #include <QString>
 
 #include <functional>
@@ -12,5 +14,6 @@ enum MessageType : int { MB_OK = 0, MB_ICONINFORMATION = 64 };
 void MsgBox(const QString& text, int type, const QString& title = QString());
 
 using MessageBoxResponder = std::function<void(const QString& text, int type, const QString& title)>;
-/// Test seam: receives every MsgBox (title already resolved) instead of a dialog.
-void SetMessageBoxResponder(MessageBoxResponder responder);
+/// Test seam: the responder receives every MsgBox (title already resolved) instead of a dialog
+/// while the override lives.
+ScopedOverride<MessageBoxResponder> OverrideMessageBoxResponder(MessageBoxResponder responder);

@@ -3,16 +3,16 @@
 #include <QCoreApplication>
 
 namespace {
-std::function<void()>& handler()
+EndProgramHandler& handler()
 {
-    static std::function<void()> h;
+    static EndProgramHandler h;
     return h;
 }
 } // namespace
 
-void SetEndProgramHandler(std::function<void()> h)
+ScopedOverride<EndProgramHandler> OverrideEndProgramHandler(EndProgramHandler h)
 {
-    handler() = std::move(h);
+    return {handler(), std::move(h)};
 }
 
 void EndProgram()

@@ -97,7 +97,7 @@ bool Ctl3dUnregister(uint16_t instance)
     return library().registered.remove(instance);
 }
 
-void SetCtl3dObserver(Ctl3dObserver observer)
+ScopedOverride<Ctl3dObserver> OverrideCtl3dObserver(Ctl3dObserver observer)
 {
-    library().observer = std::move(observer);
+    return {library().observer, std::move(observer)};
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Stands in for the 3D controls library: programs register with it and their windows get a 3D look.
 
+#include "platform/scoped_override.h"
 #include "platform/window_system/window_manager.h"
 
 #include <cstdint>
@@ -15,6 +16,7 @@ bool Ctl3dSubclassDlgEx(HWND window, uint32_t flags);
 /// Ends an instance's registration.
 bool Ctl3dUnregister(uint16_t instance);
 
-/// Test seam: told of every library call, with the call's name and its first argument.
 using Ctl3dObserver = std::function<void(const char* call, unsigned argument)>;
-void SetCtl3dObserver(Ctl3dObserver observer);
+/// Test seam: the observer is told of every library call, with the call's name and its first
+/// argument, while the override lives.
+ScopedOverride<Ctl3dObserver> OverrideCtl3dObserver(Ctl3dObserver observer);

@@ -23,7 +23,8 @@ int main(int argc, char* argv[])
     if (args.size() < 2 || args.size() > 3)
         return 2;
     const QString name = args[1];
-    SetInputBoxResponder([name](const QString&, const QString&, const QString&) { return name; });
+    const auto answers =
+        OverrideInputBoxResponder([name](const QString&, const QString&, const QString&) { return name; });
     LoadSettings();
     std::optional<ProfileWriteBatch> held;
     if (args.size() == 3) {

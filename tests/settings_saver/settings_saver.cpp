@@ -38,8 +38,8 @@ int main(int argc, char* argv[])
     const bool add = args[1] == QLatin1String("add");
     qInstallMessageHandler(countWarnings);
     int waits = 0;
-    SetProfileLockWaitObserver([&waits](const QString&) { ++waits; });
-    SetInputBoxResponder([](const QString&, const QString&, const QString&) {
+    const auto observeWaits = OverrideProfileLockWaitObserver([&waits](const QString&) { ++waits; });
+    const auto answers = OverrideInputBoxResponder([](const QString&, const QString&, const QString&) {
         return QStringLiteral("NEW.MAK");
     });
     EndOnTerminationSignals([] { QCoreApplication::quit(); });

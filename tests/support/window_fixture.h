@@ -54,28 +54,15 @@ public:
     {
         State() = AppState{};
         LinkSettingsToWindows();
-        SetMessageBoxResponder([this](const QString& text, int type, const QString& title) {
-            messages.push_back({text, type, title});
-        });
-        SetInputBoxResponder([this](const QString& prompt, const QString& title, const QString& first) {
-            inputPrompts.push_back(prompt + u'|' + title + u'|' + first);
-            return inputAnswer;
-        });
-        SetCtl3dObserver([this](const char* call, unsigned) { ctl3dCalls.push_back(QString::fromUtf8(call)); });
-        SetEndProgramHandler([this] { ++programEnds; });
     }
+    // The overrides below outlive this body: what the windows do as they unload is still observed.
     ~WindowFixture()
     {
-        // Seams a test set up may point at its own locals, which are gone by now.
-        SetCtl3dObserver({});
         LinkSettingsToWindows();
         Form2.unload();
         Working.unload();
         Form1.unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetMessageBoxResponder({});
-        SetInputBoxResponder({});
-        SetEndProgramHandler({});
         State() = AppState{};
     }
     WindowFixture(const WindowFixture&) = delete;
@@ -87,4 +74,17 @@ public:
     QString inputAnswer;
     QStringList ctl3dCalls;
     int programEnds = 0;
+
+private:
+    // After the members they fill, so that they are put back before those go.
+    ScopedOverride<MessageBoxResponder> m_messageBoxes = OverrideMessageBoxResponder(
+        [this](const QString& text, int type, const QString& title) { messages.push_back({text, type, title}); });
+    ScopedOverride<InputBoxResponder> m_inputBoxes = OverrideInputBoxResponder(
+        [this](const QString& prompt, const QString& title, const QString& first) {
+            inputPrompts.push_back(prompt + u'|' + title + u'|' + first);
+            return inputAnswer;
+        });
+    ScopedOverride<Ctl3dObserver> m_ctl3d =
+        OverrideCtl3dObserver([this](const char* call, unsigned) { ctl3dCalls.push_back(QString::fromUtf8(call)); });
+    ScopedOverride<EndProgramHandler> m_programEnd = OverrideEndProgramHandler([this] { ++programEnds; });
 };
