@@ -118,8 +118,8 @@ private slots:
         QTest::newRow("Windows-1252 section name without case")
             << bytes("[\xC4rger]\r\nk=1") << QStringLiteral("ärger") << k << "1";
         QTest::newRow("NUL ends the value") << bytes("[S]\r\nk=ab\0cd\r\n") << s << k << "ab";
-        // UTF-8 is told from Windows-1252 piece by piece; a character across the pieces' border
-        // at byte 4,096 (here in a comment) leaves the file UTF-8.
+        // UTF-8 is told from Windows-1252 over the whole file: a character across byte 4,096 (a
+        // border a check in pieces would cut at; here in a comment) leaves the file UTF-8.
         for (const QString& character : {QStringLiteral("\u00fc"), QStringLiteral("\u20ac"), QStringLiteral("\U0001F600")}) {
             const QByteArray encoded = character.toUtf8();
             for (qsizetype before = 1; before < encoded.size(); ++before) {

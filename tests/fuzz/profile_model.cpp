@@ -45,7 +45,6 @@ ProfileModel::ProfileModel(QByteArray bytes)
     }
     if (m_bytes.startsWith(kByteOrderMark))
         m_start = kByteOrderMark.size();
-    // In one piece, unlike the layer, which checks piece by piece.
     m_utf8 = QByteArrayView(m_bytes).sliced(m_start).isValidUtf8();
 }
 
