@@ -1,10 +1,11 @@
 // Part of the stand-in for the program-start service (Shell): which program ends up running a #! script.
 #include "platform/programs/script_interpreter.h"
 
+#include "platform/programs/find_program.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 namespace {
 
@@ -14,13 +15,6 @@ constexpr qint64 kHashBangLimit = 256;
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
-}
-
-QString resolveCommand(const QString& name)
-{
-    if (name.contains(u'/'))
-        return QFileInfo(name).absoluteFilePath();
-    return QStandardPaths::findExecutable(name);
 }
 
 } // namespace
@@ -68,7 +62,7 @@ QString ProgramRunningScript(const HashBangLine& line)
         words = {argument};
     for (const QString& word : std::as_const(words)) {
         if (!word.startsWith(u'-') && !word.contains(u'='))
-            return resolveCommand(word);
+            return FindProgram(word);
     }
     return {};
 }
