@@ -410,7 +410,7 @@ void TestModuleUsage::zombieIsNotCounted()
     struct stat st {};
     QCOMPARE(::stat(QFile::encodeName(neverRun).constData(), &st), 0);
     const StartedProgram startedZombie{
-        .pid = zombie, .device = st.st_dev, .inode = st.st_ino, .startTime = status->startTime};
+        .pid = zombie, .file = {st.st_dev, st.st_ino}, .startTime = status->startTime};
     QCOMPARE(CountRunningInstances(startedZombie), 0);
     QCOMPARE(::waitpid(zombie, nullptr, 0), zombie);
 }
@@ -456,8 +456,7 @@ void TestModuleUsage::startedProcessIsToldByItsStartTime()
     struct stat st {};
     QCOMPARE(::stat(QFile::encodeName(m_fakeVb.program()).constData(), &st), 0);
     const StartedProgram started{.pid = pid,
-                                 .device = st.st_dev,
-                                 .inode = st.st_ino,
+                                 .file = {st.st_dev, st.st_ino},
                                  .startTime = status->startTime + startTimeOffset};
     QCOMPARE(CountRunningInstances(started), count);
 }

@@ -369,9 +369,9 @@ void TestProgramStart::recordsProgramFile()
     QVERIFY(started.has_value());
     struct stat st {};
     QCOMPARE(::stat(QFile::encodeName(programFile).constData(), &st), 0);
-    QCOMPARE(started->device, st.st_dev);
-    QCOMPARE(started->inode, st.st_ino);
-    QCOMPARE(started->isScript, isScript);
+    QCOMPARE(started->file.device, st.st_dev);
+    QCOMPARE(started->file.inode, st.st_ino);
+    QCOMPARE(std::holds_alternative<ScriptProgram>(started->kind), isScript);
     QVERIFY(started->pid > 0);
 }
 
@@ -397,16 +397,17 @@ void TestProgramStart::recordsTheProgramThatRunsAScript()
                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const std::optional<StartedProgram> started = FindStartedProgram(Shell(script, SW_MINIMIZE));
     QVERIFY(started.has_value());
-    QVERIFY(started->isScript);
+    const auto* asScript = std::get_if<ScriptProgram>(&started->kind);
+    QVERIFY(asScript != nullptr);
     if (program.isEmpty()) {
-        QVERIFY(!started->interpreter.has_value());
+        QVERIFY(!asScript->interpreter.has_value());
         return;
     }
     struct stat st {};
     QCOMPARE(::stat(QFile::encodeName(program).constData(), &st), 0);
-    QVERIFY(started->interpreter.has_value());
-    QCOMPARE(started->interpreter->device, st.st_dev);
-    QCOMPARE(started->interpreter->inode, st.st_ino);
+    QVERIFY(asScript->interpreter.has_value());
+    QCOMPARE(asScript->interpreter->device, st.st_dev);
+    QCOMPARE(asScript->interpreter->inode, st.st_ino);
 }
 
 void TestProgramStart::startsDetached()

@@ -31,8 +31,10 @@
 //   Windows-1252 file a character outside the code page) is refused.
 #include "platform/profile/profile.h"
 
+#include "platform/entry_ignoring_case.h"
 #include "platform/profile/profile_lock.h"
 #include "platform/profile/profile_text.h"
+#include "platform/wine/windows_path.h"
 #include "platform/wine/wine_prefix.h"
 
 #include <QDir>
@@ -82,14 +84,7 @@ QFileInfo resolvePath(const QString& fileName)
     }
     if (directory.isEmpty() || name.isEmpty())
         return {};
-    const QFileInfo exact(directory + u'/' + name);
-    if (exact.exists())
-        return exact;
-    const QStringList entries = QDir(directory).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    const auto other = std::find_if(entries.begin(), entries.end(), [&name](const QString& entry) {
-        return entry.compare(name, Qt::CaseInsensitive) == 0;
-    });
-    return other == entries.end() ? exact : QFileInfo(directory + u'/' + *other);
+    return FindEntryIgnoringCase(directory, name, QDir::Files | QDir::Hidden);
 }
 
 QFileInfo readPath(const QString& fileName)

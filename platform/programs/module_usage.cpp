@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 // Written against /proc with POSIX calls rather than Qt: the query runs twice a second over every
@@ -48,14 +48,6 @@ bool isPidName(const char* name)
     return true;
 }
 
-bool statIdentity(const char* path, FileIdentity& identity)
-{
-    const std::optional<FileIdentity> found = IdentityOfFile(path);
-    if (found)
-        identity = *found;
-    return found.has_value();
-}
-
 // Where a process's /proc files are read from: its own folder, or, once its first thread has
 // ended, the folder of a thread still running (the process's own then has no executable, command
 // line or working directory).
@@ -63,6 +55,18 @@ struct ProcessView {
     char folder[64];
     FileIdentity executable;
 };
+
+// The file that the process or thread of the view's folder executes; false when it cannot be seen,
+// errno then says why.
+bool viewExecutable(ProcessView& view)
+{
+    char exe[80];
+    std::snprintf(exe, sizeof exe, "%s/exe", view.folder);
+    const std::optional<FileIdentity> found = IdentityOfFile(exe);
+    if (found)
+        view.executable = *found;
+    return found.has_value();
+}
 
 bool viewLivingThread(const char* pidName, ProcessView& view)
 {
@@ -75,9 +79,7 @@ bool viewLivingThread(const char* pidName, ProcessView& view)
         if (!isPidName(entry->d_name) || std::strcmp(entry->d_name, pidName) == 0)
             continue;
         std::snprintf(view.folder, sizeof view.folder, "%s/%.10s", tasks, entry->d_name);
-        char exe[80];
-        std::snprintf(exe, sizeof exe, "%s/exe", view.folder);
-        if (statIdentity(exe, view.executable))
+        if (viewExecutable(view))
             return true;
     }
     return false;
@@ -125,9 +127,7 @@ bool viewProcess(const dirent& entry, ProcessView& view, PassedOver& passedOver)
 {
     const char* pidName = entry.d_name;
     std::snprintf(view.folder, sizeof view.folder, "/proc/%.20s", pidName);
-    char exe[80];
-    std::snprintf(exe, sizeof exe, "%s/exe", view.folder);
-    if (statIdentity(exe, view.executable))
+    if (viewExecutable(view))
         return true;
     if (errno != ENOENT)
         return false;
@@ -150,7 +150,8 @@ template <class Enough>
 ssize_t readProcessFile(const ProcessView& view, const char* name, std::vector<char>& buffer, Enough enough)
 {
     char path[80];
-    std::snprintf(path, sizeof path, "%s/%s", view.folder, name);
+    if (std::snprintf(path, sizeof path, "%s/%s", view.folder, name) >= int(sizeof path))
+        return -1;
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return -1;
@@ -226,6 +227,16 @@ std::string_view environmentValue(const std::vector<char>& buffer, std::size_t l
     return {};
 }
 
+// A path as the process sees it: a relative one from its working directory, which the kernel
+// resolves cwd to.
+void assignSeenPath(const ProcessView& view, std::string_view path, std::string& seen)
+{
+    if (path.front() == '/')
+        seen.assign(path);
+    else
+        seen.assign(view.folder).append("/cwd/").append(path);
+}
+
 std::string_view lastComponent(std::string_view path)
 {
     const std::size_t slash = path.rfind('/');
@@ -250,23 +261,20 @@ constexpr std::size_t kScriptWordsAtLeast = 3;
 // word. A later word naming the script (an editor's file, a build tool's input) is no instance of
 // it. Only a word whose last component is the script's name is looked up, so that no path of
 // another process's choosing (on a dead network mount, say) is ever touched.
-bool runsScript(const ProcessView& view, const StartedProgram& program, Scratch& scratch)
+bool runsScript(const ProcessView& view, const FileIdentity& file, const ScriptProgram& script, Scratch& scratch)
 {
-    const std::size_t wanted = std::max(program.scriptWords, kScriptWordsAtLeast);
+    const std::size_t wanted = std::max(script.leadingWords, kScriptWordsAtLeast);
     if (!readLeadingWords(view, wanted, scratch.commandLine, scratch.words))
         return false;
-    const std::string_view name = lastComponent(program.path);
-    const std::string_view resolvedName = lastComponent(program.resolvedPath);
+    const std::string_view name = lastComponent(script.path);
+    const std::string_view resolvedName = lastComponent(script.resolvedPath);
     for (std::size_t i = 1; i < scratch.words.size(); ++i) {
         const std::string_view word = scratch.words[i];
         const std::string_view wordName = lastComponent(word);
         if (wordName.empty() || (wordName != name && wordName != resolvedName))
             continue;
-        if (word.front() == '/')
-            scratch.path.assign(word);
-        else // the kernel resolves cwd to that process's working directory
-            scratch.path.assign(view.folder).append("/cwd/").append(word);
-        if (IdentityOfFile(scratch.path.c_str()) == program.file())
+        assignSeenPath(view, word, scratch.path);
+        if (IdentityOfFile(scratch.path.c_str()) == file)
             return true;
     }
     return false;
@@ -281,10 +289,7 @@ bool findWinePrefix(const ProcessView& view, Scratch& scratch)
         return false;
     if (const std::string_view prefix = environmentValue(scratch.environment, length, "WINEPREFIX");
         !prefix.empty()) {
-        if (prefix.front() == '/')
-            scratch.path.assign(prefix);
-        else // the kernel resolves cwd to that process's working directory
-            scratch.path.assign(view.folder).append("/cwd/").append(prefix);
+        assignSeenPath(view, prefix, scratch.path);
         return true;
     }
     if (const std::string_view home = environmentValue(scratch.environment, length, "HOME"); !home.empty()) {
@@ -305,7 +310,7 @@ bool findWinePrefix(const ProcessView& view, Scratch& scratch)
 
 // A Wine process shows the Windows command line; whether it runs the program is Wine's to say. A
 // program of another prefix is another installation's, however alike the paths.
-bool runsWindowsProgram(const ProcessView& view, const StartedProgram& program, Scratch& scratch)
+bool runsWindowsProgram(const ProcessView& view, const WindowsProgram& program, Scratch& scratch)
 {
     if (!readLeadingWords(view, kWindowsProgramWords, scratch.commandLine, scratch.words)
         || !RunsWindowsProgram(scratch.words, program.windowsPath) || !findWinePrefix(view, scratch))
@@ -314,53 +319,31 @@ bool runsWindowsProgram(const ProcessView& view, const StartedProgram& program, 
     return prefix && prefix == IdentityOfFile(program.winePrefix.c_str());
 }
 
-using CommandLineTest = bool (*)(const ProcessView&, const StartedProgram&, Scratch&);
-
-// One way a process can run the program: the file it executes and, where that file runs other
-// programs as well (an interpreter), the test of its command line that tells this one's processes.
-struct InstanceKind {
-    FileIdentity executable;
-    CommandLineTest commandLineTest = nullptr; // none: the executable alone tells
+template <class... Cases>
+struct Overloaded : Cases... {
+    using Cases::operator()...;
 };
 
-class InstanceKinds final {
-public:
-    explicit InstanceKinds(const StartedProgram& program)
-    {
-        // Started through Wine: every Wine process runs one of its loader files.
-        if (!program.wineLoaders.empty()) {
-            if (!program.windowsPath.isEmpty()) {
-                for (const FileIdentity& loader : program.wineLoaders)
-                    add({loader, &runsWindowsProgram});
-            }
-        } else if (!program.isScript)
-            add({program.file(), nullptr});
-        else if (program.interpreter)
-            add({*program.interpreter, &runsScript});
-    }
-
-    bool runProgram(const ProcessView& view, const StartedProgram& program, Scratch& scratch) const
-    {
-        for (std::size_t i = 0; i < m_count; ++i) {
-            const InstanceKind& kind = m_kinds[i];
-            if (kind.executable == view.executable
-                && (kind.commandLineTest == nullptr || kind.commandLineTest(view, program, scratch)))
-                return true;
-        }
-        return false;
-    }
-
-private:
-    void add(const InstanceKind& kind)
-    {
-        if (m_count < m_kinds.size())
-            m_kinds[m_count++] = kind;
-    }
-
-    // Wine's loader files number at most nine (WineLoaderFiles).
-    std::array<InstanceKind, 9> m_kinds;
-    std::size_t m_count = 0;
-};
+// Whether a process runs the program, told first by the file it executes, and only where that
+// file runs other programs as well (an interpreter, Wine's loader) by its command line.
+bool runsProgram(const ProcessView& view, const StartedProgram& program, Scratch& scratch)
+{
+    return std::visit(
+        Overloaded{
+            [&](const NativeProgram&) { return view.executable == program.file; },
+            [&](const ScriptProgram& script) {
+                return script.interpreter == view.executable && runsScript(view, program.file, script, scratch);
+            },
+            // Every Wine process runs one of its loader files; with no Windows path, none is told as this one's.
+            [&](const WindowsProgram& windows) {
+                return !windows.windowsPath.isEmpty()
+                    && std::find(windows.wineLoaders.begin(), windows.wineLoaders.end(), view.executable)
+                    != windows.wineLoaders.end()
+                    && runsWindowsProgram(view, windows, scratch);
+            },
+        },
+        program.kind);
+}
 
 } // namespace
 
@@ -370,7 +353,6 @@ int CountRunningInstances(const StartedProgram& program)
     if (!proc)
         return 0;
     thread_local Scratch scratch;
-    const InstanceKinds kinds(program);
     scratch.passedOver.startScan();
     int count = 0;
     while (const dirent* entry = ::readdir(proc.get())) {
@@ -378,7 +360,7 @@ int CountRunningInstances(const StartedProgram& program)
         if (!isPidName(pidName))
             continue;
         ProcessView view;
-        if (viewProcess(*entry, view, scratch.passedOver) && kinds.runProgram(view, program, scratch)) {
+        if (viewProcess(*entry, view, scratch.passedOver) && runsProgram(view, program, scratch)) {
             ++count;
             continue;
         }

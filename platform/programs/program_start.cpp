@@ -1,8 +1,10 @@
 // Stands in for the windowing toolkit's program-start service (Shell), which starts a program from a command line.
 #include "platform/programs/program_start.h"
 
+#include "platform/programs/find_program.h"
 #include "platform/programs/process_status.h"
 #include "platform/programs/script_interpreter.h"
+#include "platform/wine/windows_path.h"
 #include "platform/wine/wine_prefix.h"
 #include "platform/wine/wine_processes.h"
 
@@ -10,7 +12,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSet>
-#include <QStandardPaths>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,18 +64,9 @@ void sayOnce(const QString& reason)
     throw ShellError(reason.toStdString());
 }
 
-// The program part is a Linux path: with a slash it is taken as it stands (relative to the working
-// directory), a bare name is looked up in PATH, as the exec family does. Empty when PATH has none.
-QString findProgram(const QString& program)
-{
-    if (program.contains(u'/'))
-        return QFileInfo(program).absoluteFilePath();
-    return QStandardPaths::findExecutable(program);
-}
-
 QString resolveProgram(const QString& program)
 {
-    const QString found = findProgram(program);
+    const QString found = FindProgram(program);
     if (found.isEmpty())
         fail(QStringLiteral("cannot start \"%1\": no such program in PATH").arg(program));
     return found;
@@ -89,6 +81,27 @@ unsigned long long startTimeOf(pid_t pid)
 {
     const std::optional<ProcessStatus> status = ReadProcessStatus(std::to_string(pid).c_str());
     return status ? status->startTime : 0;
+}
+
+// What a path names (links followed), looked at before anything starts: checked here as well as by
+// the start itself, as the file's identity is what the usage count looks for, and a start of what
+// cannot run must fail with a clear reason. Nothing for an empty path or one that names nothing.
+std::optional<struct stat> statusOf(const QString& path)
+{
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return st;
+}
+
+FileIdentity identityOf(const struct stat& st)
+{
+    return {st.st_dev, st.st_ino};
+}
+
+WindowsProgram windowsProgram(const QString& windowsPath, std::vector<FileIdentity> wineLoaders)
+{
+    return {windowsPath, std::move(wineLoaders), QFile::encodeName(WinePrefix()).toStdString()};
 }
 
 // What is executed for a command line's program part, and what is remembered of it.
@@ -107,55 +120,49 @@ Launch windowsLaunch(const QString& windowsPath, QStringList arguments)
         fail(QStringLiteral("cannot start \"%1\": Windows programs need Wine, and there is no "
                             "\"wine\" in PATH; install Wine")
                  .arg(windowsPath));
-    const QString file = MapWindowsPath(windowsPath);
-    struct stat st {};
-    if (file.isEmpty() || ::stat(QFile::encodeName(file).constData(), &st) != 0
-        || !S_ISREG(st.st_mode))
+    const std::optional<struct stat> st = statusOf(MapWindowsPath(windowsPath));
+    if (!st || !S_ISREG(st->st_mode))
         fail(QStringLiteral("cannot start \"%1\": no such file in the Wine prefix %2")
                  .arg(windowsPath, WinePrefix()));
     arguments.prepend(windowsPath);
-    StartedProgram started;
-    started.device = st.st_dev;
-    started.inode = st.st_ino;
-    started.windowsPath = windowsPath;
-    started.wineLoaders = WineLoaderFiles(launcher);
-    started.winePrefix = QFile::encodeName(WinePrefix()).toStdString();
+    StartedProgram started{.file = identityOf(*st), .kind = windowsProgram(windowsPath, WineLoaderFiles(launcher))};
     return Launch{launcher, std::move(arguments), std::move(started)};
 }
 
-// Checked here as well as by the start itself: the file's identity is needed for the usage count,
-// and a directory or a plain file must fail with a clear reason.
+// What a Linux program file runs as, told by its file: Wine's launcher or loader, a #! script, or
+// a program of its own.
+ProgramKind linuxProgramKind(const QString& path, const FileIdentity& file, const QStringList& arguments)
+{
+    // Wine's launcher or loader named as the program ("wine C:\VB\VB.EXE"): its instances are
+    // told by the Windows program after it, never by the loader, which every Wine process runs.
+    if (std::vector<FileIdentity> loaders = WineLoaderFiles(path); isWineLoader(loaders, file)) {
+        const bool windowsPathFollows = !arguments.isEmpty() && IsWindowsPath(arguments.front());
+        return windowsProgram(windowsPathFollows ? arguments.front() : QString(), std::move(loaders));
+    }
+    // A script's processes execute the program its #! line runs, not the script.
+    if (const std::optional<HashBangLine> line = ReadHashBangLine(path)) {
+        ScriptProgram script{.path = QFile::encodeName(path).toStdString(),
+                             .resolvedPath = QFile::encodeName(QFileInfo(path).canonicalFilePath()).toStdString(),
+                             .leadingWords = HashBangWords(*line) + 1};
+        if (const QString interpreter = ProgramRunningScript(*line); !interpreter.isEmpty())
+            script.interpreter = IdentityOfFile(QFile::encodeName(interpreter).constData());
+        return script;
+    }
+    return NativeProgram{};
+}
+
 Launch linuxLaunch(const QString& programPart, QStringList arguments)
 {
     const QString path = resolveProgram(programPart);
-    const QByteArray encodedPath = QFile::encodeName(path);
-    struct stat st {};
-    if (::stat(encodedPath.constData(), &st) != 0)
+    const std::optional<struct stat> st = statusOf(path);
+    if (!st)
         fail(QStringLiteral("cannot start \"%1\": no such file").arg(path));
-    if (S_ISDIR(st.st_mode))
+    if (S_ISDIR(st->st_mode))
         fail(QStringLiteral("cannot start \"%1\": it is a directory").arg(path));
-    if (!S_ISREG(st.st_mode) || ::access(encodedPath.constData(), X_OK) != 0)
+    if (!S_ISREG(st->st_mode) || ::access(QFile::encodeName(path).constData(), X_OK) != 0)
         fail(QStringLiteral("cannot start \"%1\": not an executable file").arg(path));
-    StartedProgram started;
-    started.device = st.st_dev;
-    started.inode = st.st_ino;
-    started.path = encodedPath.toStdString();
-    started.resolvedPath = QFile::encodeName(QFileInfo(path).canonicalFilePath()).toStdString();
-    // Wine's launcher or loader named as the program ("wine C:\VB\VB.EXE"): its instances are
-    // told by the Windows program after it, never by the loader, which every Wine process runs.
-    std::vector<FileIdentity> loaders = WineLoaderFiles(path);
-    if (isWineLoader(loaders, started.file())) {
-        started.wineLoaders = std::move(loaders);
-        started.winePrefix = QFile::encodeName(WinePrefix()).toStdString();
-        if (!arguments.isEmpty() && IsWindowsPath(arguments.front()))
-            started.windowsPath = arguments.front();
-    } else if (const std::optional<HashBangLine> line = ReadHashBangLine(path)) {
-        // A script's processes execute the program its #! line runs, not the script.
-        started.isScript = true;
-        started.scriptWords = HashBangWords(*line) + 1;
-        if (const QString interpreter = ProgramRunningScript(*line); !interpreter.isEmpty())
-            started.interpreter = IdentityOfFile(QFile::encodeName(interpreter).constData());
-    }
+    const FileIdentity file = identityOf(*st);
+    StartedProgram started{.file = file, .kind = linuxProgramKind(path, file, arguments)};
     return Launch{path, std::move(arguments), std::move(started)};
 }
 
@@ -205,7 +212,7 @@ bool StartsWindowsProgram(const QString& programPart)
         return true;
     if (words.size() < 2 || !IsWindowsPath(words[1]))
         return false;
-    const QString path = findProgram(words[0]);
+    const QString path = FindProgram(words[0]);
     const std::optional<FileIdentity> file =
         path.isEmpty() ? std::nullopt : IdentityOfFile(QFile::encodeName(path).constData());
     return file && isWineLoader(WineLoaderFiles(path), *file);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 /// Show modes for a started program's first window.
@@ -22,28 +23,44 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// A program that runs as itself: its instances are the processes that execute its file.
+struct NativeProgram {};
+
+/// A #! script: its processes execute the program its #! line runs, and show the script's path
+/// among the first words of their command lines.
+struct ScriptProgram {
+    /// The program file its processes execute (through env, the one env finds); nothing when none is found.
+    std::optional<FileIdentity> interpreter{};
+    std::string path{};         ///< The script as started (absolute), in the file system's encoding.
+    std::string resolvedPath{}; ///< The same with every symbolic link resolved.
+    /// How many leading words of its processes' command lines may hold its path (the words of its
+    /// #! line, and one for the path).
+    std::size_t leadingWords = 0;
+};
+
+/// A Windows program run through Wine: its processes execute one of Wine's loader files, as every
+/// Wine process does, and show the Windows command line.
+struct WindowsProgram {
+    QString windowsPath{}; ///< Its path as the command line gave it; empty when Wine was named with no Windows path after it.
+    std::vector<FileIdentity> wineLoaders{}; ///< The loader files of the Wine it runs through.
+    std::string winePrefix{}; ///< The prefix it runs in, in the file system's encoding.
+};
+
+/// What a start ran, with what tells its processes from others. A variant rather than an enum
+/// beside fields for every kind: each kind holds only what it needs, and a std::visit that leaves
+/// a kind out does not compile.
+using ProgramKind = std::variant<NativeProgram, ScriptProgram, WindowsProgram>;
+
 /// What is remembered about one started instance.
 struct StartedProgram {
-    pid_t pid = 0;         ///< Process id of the started program.
-    dev_t device = 0;      ///< Device of the program file (of the script file for a #! script).
-    ino_t inode = 0;       ///< Inode of that file.
-    bool isScript = false; ///< Started through its #! line: its instances run an interpreter.
+    pid_t pid = 0; ///< Process id of the started program.
+    /// The program file the command line named (the script for a #! script, the Windows program's
+    /// file for a Windows path).
+    FileIdentity file{};
     unsigned long long startTime = 0; ///< When the process started, to tell it from a later one with its pid.
-    /// For a script, the program file its processes execute (through env, the one env finds); nothing when none is found.
-    std::optional<FileIdentity> interpreter{};
-    std::string path{};         ///< The program file as started (absolute), in the file system's encoding.
-    std::string resolvedPath{}; ///< The same with every symbolic link resolved.
-    QString windowsPath{}; ///< For a Windows program run through Wine: its path as the command line gave it.
-    std::vector<FileIdentity> wineLoaders{}; ///< For a start through Wine: the loader files of that Wine (else empty).
-    std::string winePrefix{}; ///< For a start through Wine: the prefix it runs in, in the file system's encoding.
-    /// For a script: how many leading words of its processes' command lines may hold its path (the
-    /// words of its #! line, and one for the path).
-    std::size_t scriptWords = 0;
+    ProgramKind kind{};
     /// The show mode it was started with. Kept, not passed on (see Shell).
     int showMode = 0;
-
-    /// The program file (the script file for a #! script) as an identity.
-    FileIdentity file() const { return {device, inode}; }
 };
 
 /// Hands out instance handles 1, 2, 3... for started programs; after 32767 it wraps to 1 and reuses the oldest entry.

@@ -2,23 +2,16 @@
 #include "platform/programs/script_interpreter.h"
 
 #include "platform/blank.h"
+#include "platform/programs/find_program.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 namespace {
 
 // The kernel reads no more of a #! line than this.
 constexpr qint64 kHashBangLimit = 256;
-
-QString resolveCommand(const QString& name)
-{
-    if (name.contains(u'/'))
-        return QFileInfo(name).absoluteFilePath();
-    return QStandardPaths::findExecutable(name);
-}
 
 } // namespace
 
@@ -65,7 +58,7 @@ QString ProgramRunningScript(const HashBangLine& line)
         words = {argument};
     for (const QString& word : std::as_const(words)) {
         if (!word.startsWith(u'-') && !word.contains(u'='))
-            return resolveCommand(word);
+            return FindProgram(word);
     }
     return {};
 }

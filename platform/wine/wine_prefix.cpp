@@ -5,10 +5,12 @@
 // takes repeated separators, or '/', as one '\'; Wine does the same on its way to the Linux file.
 #include "platform/wine/wine_prefix.h"
 
+#include "platform/entry_ignoring_case.h"
+#include "platform/wine/windows_path.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <sys/stat.h>
 
@@ -18,21 +20,6 @@
 #include <vector>
 
 namespace {
-
-// The entry of a folder with this name, or else one whose name differs only in case.
-QString findEntry(const QString& directory, const QString& name)
-{
-    const QString exact = directory + u'/' + name;
-    if (QFileInfo::exists(exact))
-        return exact;
-    const QStringList entries =
-        QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Name);
-    const auto other = std::find_if(entries.begin(), entries.end(), [&name](const QString& entry) {
-        return entry.compare(name, Qt::CaseInsensitive) == 0;
-    });
-    return other == entries.end() ? QString() : directory + u'/' + *other;
-}
 
 using FolderIdentity = std::pair<dev_t, ino_t>;
 
@@ -67,12 +54,6 @@ std::vector<Drive> drives()
 
 } // namespace
 
-bool IsWindowsPath(QStringView text)
-{
-    return text.size() >= 3 && text[0].isLetter() && text[0].unicode() < 128 && text[1] == u':'
-        && text[2] == u'\\';
-}
-
 QString WinePrefix()
 {
     const QString prefix = qEnvironmentVariable("WINEPREFIX");
@@ -83,13 +64,13 @@ QString MapWindowsPath(QStringView windowsPath)
 {
     if (!IsWindowsPath(windowsPath))
         return {};
-    QString path = findEntry(WinePrefix() + QStringLiteral("/dosdevices"),
-                             windowsPath.first(2).toString().toLower());
-    static const QRegularExpression separators(QStringLiteral("[\\\\/]+"));
-    const QStringList names = windowsPath.sliced(3).toString().split(separators, Qt::SkipEmptyParts);
-    for (auto name = names.begin(); name != names.end() && !path.isEmpty(); ++name)
-        path = findEntry(path, *name);
-    return path;
+    const QDir::Filters filters = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    QFileInfo entry = FindEntryIgnoringCase(WinePrefix() + QStringLiteral("/dosdevices"),
+                                            windowsPath.first(2).toString().toLower(), filters);
+    const QStringList names = WindowsPathNames(windowsPath.sliced(3));
+    for (auto name = names.begin(); name != names.end() && entry.exists(); ++name)
+        entry = FindEntryIgnoringCase(entry.filePath(), *name, filters);
+    return entry.exists() ? entry.filePath() : QString();
 }
 
 // As Wine finds it: the folders from the path itself up to "/" are compared, by identity rather than

@@ -3,9 +3,6 @@
 
 #include <QString>
 
-/// Whether a text is a Windows path with a drive: a letter, a colon and a backslash ("C:\VB\VB.EXE").
-bool IsWindowsPath(QStringView text);
-
 /// The Wine prefix the Windows programs run in: $WINEPREFIX, or ~/.wine when that is unset or empty.
 QString WinePrefix();
 

@@ -11,9 +11,10 @@
 // runs in a new one, while the first shows "start.exe /exec c:\vb\vb.exe ..." and waits for it.
 #include "platform/wine/wine_processes.h"
 
+#include "platform/wine/windows_path.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -33,17 +34,6 @@ void addIdentity(const QString& path, std::vector<FileIdentity>& identities)
 QString decoded(std::string_view word)
 {
     return QFile::decodeName(QByteArray(word.data(), qsizetype(word.size())));
-}
-
-// Windows takes '/' for '\' and a run of separators for one, and ignores case.
-bool sameWindowsPath(const QString& a, const QString& b)
-{
-    static const QRegularExpression separators(QStringLiteral("[\\\\/]+"));
-    QString left = a;
-    QString right = b;
-    left.replace(separators, QStringLiteral("\\"));
-    right.replace(separators, QStringLiteral("\\"));
-    return left.compare(right, Qt::CaseInsensitive) == 0;
 }
 
 bool isWinevdm(const QString& path)
@@ -79,8 +69,8 @@ bool RunsWindowsProgram(std::span<const std::string_view> leadingWords, const QS
     if (leadingWords.empty())
         return false;
     const QString program = decoded(leadingWords[0]);
-    if (sameWindowsPath(program, windowsPath))
+    if (SameWindowsPath(program, windowsPath))
         return true;
     return leadingWords.size() >= 3 && isWinevdm(program) && leadingWords[1] == "--app-name"
-        && sameWindowsPath(decoded(leadingWords[2]), windowsPath);
+        && SameWindowsPath(decoded(leadingWords[2]), windowsPath);
 }
