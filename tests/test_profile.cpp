@@ -559,6 +559,44 @@ private slots:
         QCOMPARE(m_sandbox.read("vb.ini"), QByteArray("[Visual Basic]\r\nvbpath=C:\\VB\r\nRecentFile1=A.MAK\r\n"));
     }
 
+    // A settings file kept elsewhere and linked in (as dotfile managers do) stays linked: the write
+    // lands in the file the links lead to, through a chain of them too, and a dangling link gets its
+    // file made.
+    void writeThroughLinks_data()
+    {
+        QTest::addColumn<int>("links");
+        QTest::addColumn<bool>("fileThere");
+        QTest::newRow("one link") << 1 << true;
+        QTest::newRow("a link to a link") << 2 << true;
+        QTest::newRow("a dangling link") << 1 << false;
+    }
+
+    void writeThroughLinks()
+    {
+        QFETCH(int, links);
+        QFETCH(bool, fileThere);
+        const QTemporaryDir elsewhere;
+        const QString file = elsewhere.filePath(QStringLiteral("QBAR.INI"));
+        if (fileThere) {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("[S]\r\nk=old\r\n");
+        }
+        QString leadsTo = file;
+        for (int n = 1; n < links; ++n) {
+            const QString link = elsewhere.filePath(QStringLiteral("link%1").arg(n));
+            QVERIFY(QFile::link(leadsTo, link));
+            leadsTo = link;
+        }
+        QVERIFY(QFile::link(leadsTo, m_sandbox.path(kFile)));
+        QVERIFY(WritePrivateProfileString("S", "k", "new", kFile));
+        QVERIFY(QFileInfo(m_sandbox.path(kFile)).isSymLink());
+        QFile in(file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(in.readAll(), QByteArray("[S]\r\nk=new\r\n"));
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::System).filter(".new"), QStringList());
+    }
+
     void nameWithFolderUsedAsGiven()
     {
         const QString folder = m_sandbox.profileDir() + QStringLiteral("/../elsewhere");

@@ -118,6 +118,17 @@ FileBytes readFile(const QFileInfo& info)
     return result;
 }
 
+// The file a path stands for: where its links lead, a dangling one included (the save then makes
+// the file it names); the path itself when it is no link.
+QString linkedFile(const QString& path)
+{
+    QString file = path;
+    // No more links than the kernel follows, so that a loop of links ends.
+    for (int hop = 0; hop < 40 && QFileInfo(file).isSymLink(); ++hop)
+        file = QFileInfo(file).symLinkTarget();
+    return file;
+}
+
 // Returns why the file could not be put in place, or an empty text when it was.
 //
 // By hand rather than with QSaveFile, for what is left behind when the program is killed: the new
@@ -126,9 +137,12 @@ FileBytes readFile(const QFileInfo& info)
 // takes over. QSaveFile names its temporary files at random, and one left behind stays for good.
 QString saveFile(const QString& path, const QByteArray& bytes)
 {
-    const QByteArray target = QFile::encodeName(path);
+    // A file behind a link (a dotfile manager's) is replaced where the link leads, as QSaveFile
+    // does: renaming over the link itself would cut it off from the file it stood for.
+    const QString file = linkedFile(path);
+    const QByteArray target = QFile::encodeName(file);
     const QByteArray temporary = target + ".new";
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).path());
+    const QByteArray folder = QFile::encodeName(QFileInfo(file).path());
     // The temporary file is ours to remove: it is made and named only under the lock.
     const auto failure = [&temporary](int fd) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));

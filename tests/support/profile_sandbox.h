@@ -46,7 +46,8 @@ public:
     void clear() const
     {
         QDir dir(profileDir());
-        for (const QString& name : dir.entryList(QDir::Files))
+        // System: a link whose file has gone is no file to QDir.
+        for (const QString& name : dir.entryList(QDir::Files | QDir::System))
             dir.remove(name);
     }
 
