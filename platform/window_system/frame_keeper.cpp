@@ -1,5 +1,6 @@
 #include "platform/window_system/frame_keeper.h"
 
+#include "platform/window_system/own_title_bar.h"
 #include "platform/window_system/window_flags.h"
 #include "platform/window_system/x11_connection.h"
 
@@ -22,7 +23,7 @@ constexpr Qt::WindowStates kLargeStates = Qt::WindowMaximized | Qt::WindowFullSc
 // The flags a rule decides; others (the top band's, where it is a flag) stay as they are.
 constexpr Qt::WindowFlags kRuledFlags = Qt::WindowType_Mask | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                         Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                                        Qt::WindowCloseButtonHint;
+                                        Qt::WindowCloseButtonHint | Qt::FramelessWindowHint;
 
 // The Motif window-manager hints, as window managers read them.
 constexpr uint32_t kHintFunctions = 1 << 0;
@@ -122,8 +123,9 @@ public:
     {
         m_rule = rule;
         const Qt::WindowFlags flags = (m_window->windowFlags() & ~kRuledFlags) | rule.flags;
-        if (flags != m_window->windowFlags())
+        if (flags != m_window->windowFlags()) {
             ChangeWindowFlags(*m_window, flags);
+        }
         if (QLayout* layout = m_window->layout()) {
             // A layout without constraint leaves the size to the window's own show steps (a
             // message box fixes its size then); the limits follow when it is shown.
@@ -133,6 +135,8 @@ public:
             m_size = m_window->size();
             setLimits(*m_window, rule.limits, m_size);
         }
+        if (rule.ownTitleBar != OwnTitleBar::None)
+            GiveOwnTitleBar(*m_window, rule.ownTitleBar == OwnTitleBar::CaptionAndClose);
         writeHints(); // Qt has written its own hints anew with the flags
     }
 

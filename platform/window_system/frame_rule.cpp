@@ -61,9 +61,18 @@ FrameRule FrameRuleFor(int32_t style, WindowSystem system)
         rule.limits = SizeLimits::AtLeastItsSize;
         rule.sizeTakeBack = SizeTakeBack::Always;
         rule.takeBackMaximize = !maximizable;
+        // A modal box minimized by Qt's decoration may never come back (a compositor without a
+        // task list), and its owner stays blocked: a box has a title bar of its own.
+        // (Qt drops the frameless hint from flags that name any button.)
+        if (style & WS_POPUP) {
+            rule.ownTitleBar = (style & WS_SYSMENU) ? OwnTitleBar::CaptionAndClose : OwnTitleBar::Caption;
+            rule.flags = (rule.flags & Qt::WindowType_Mask) | Qt::FramelessWindowHint;
+        }
         return rule;
     }
     if (!maximizable) {
+        // Some window managers (openbox) offer maximizing for anything resizable, whatever the
+        // flags say.
         rule.limits = SizeLimits::Fixed;
         return rule;
     }

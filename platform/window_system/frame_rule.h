@@ -74,6 +74,9 @@ struct MotifFrame {
 /// When a size the window is given while it is neither maximized nor full screen is taken back.
 enum class SizeTakeBack { Never, WhenResizingOffered, Always };
 
+/// A title bar the window draws itself in place of Qt's decoration.
+enum class OwnTitleBar { None, Caption, CaptionAndClose };
+
 /// Everything a window of a style gets on a window system.
 struct FrameRule {
     Qt::WindowFlags flags;
@@ -82,6 +85,8 @@ struct FrameRule {
     SizeTakeBack sizeTakeBack = SizeTakeBack::Never;
     /// Whether a maximizing or full screen is taken back at once (asking for the normal state).
     bool takeBackMaximize = false;
+    /// The title bar the window draws itself, if any; its flags then ask for no decoration.
+    OwnTitleBar ownTitleBar = OwnTitleBar::None;
 };
 
 /// The one decision of a window's frame, from its style and the window system.
