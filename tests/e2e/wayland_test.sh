@@ -51,7 +51,7 @@ surfaces_of() {
 }
 # The surface of the window of this title that is not at the surface given second (a message box
 # has the main window's title).
-surface_of() { surfaces_of "$1" | grep -vxF -- "${2:-none}" | head -n 1; }
+surface_of() { surfaces_of "$1" | grep -vxF -- "${2:-none}" | head -n 1 || true; }
 has_surface() { [ -n "$(surface_of "$1" "${2:-}")" ]; }
 has_no_surface() { ! has_surface "$1" "${2:-}"; }
 size_of() { awk '{ print $3 - $1 "x" $4 - $2 }' <<<"$1"; }
@@ -60,7 +60,10 @@ size_of() { awk '{ print $3 - $1 "x" $4 - $2 }' <<<"$1"; }
 window_surface() {
     wait_until "\"$1\" is shown" has_surface "$1" "${2:-}"
     sleep 0.3 # shown at its place and size
-    surface_of "$1" "${2:-}"
+    local surface
+    surface=$(surface_of "$1" "${2:-}")
+    [ -n "$surface" ] || fail "\"$1\" was shown and is gone (has the program ended?)"
+    echo "$surface"
 }
 
 # Clicks, moving the pointer there first so that the surface has it before the button.
