@@ -14,11 +14,11 @@
 // the dynamic loader's work and every thread included. Then the process is killed.
 // BM_FirstFrameInstructions runs both in turn each iteration and reports the counts (bare_Ir,
 // quillbar_Ir) and quillbar/bare (Ir_ratio).
+#include "bench/benchmark_main.h"
 #include "bench/startup_profile.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -112,12 +112,5 @@ BENCHMARK(BM_FirstFrameInstructions)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char* argv[])
 {
-    // QProcess wants an application object for its bookkeeping of child processes.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -20,12 +20,12 @@
 // Quillbar gets its own settings folder (XDG_CONFIG_HOME in a temporary directory) with a QBAR.INI
 // of 20 projects and a VB.INI, so the user's own files are neither read nor written.
 // BM_StartupRatio starts both in turn each iteration and reports quillbar/bare.
+#include "bench/benchmark_main.h"
 #include "bench/startup_profile.h"
 #include "resources/main_window_layout.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -339,12 +339,5 @@ BENCHMARK(BM_StartupRatio)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char* argv[])
 {
-    // QProcess wants an application object for its bookkeeping of child processes.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }
