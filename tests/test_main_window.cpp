@@ -9,11 +9,13 @@
 #include "styling/window_styling.h"
 #include "support/settings_fixture.h"
 #include "support/pixel_probes.h"
+#include "support/warning_log.h"
 #include "support/window_fixture.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,11 +23,19 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
+#include <QProcess>
+#include <QSysInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 
 #include <functional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 
 Q_DECLARE_METATYPE(std::function<QWidget&()>)
 
@@ -99,6 +109,10 @@ private slots:
     void configureHidesTheMainWindowAndShowsTheDialog();
     void droppedFilesAreAdded_data();
     void droppedFilesAreAdded();
+    void droppedFilesAreStoredSoThatTheyWork_data();
+    void droppedFilesAreStoredSoThatTheyWork();
+    void textDroppedIntoTheFieldIsCopied_data();
+    void textDroppedIntoTheFieldIsCopied();
     void deleteInTheOpenListRemovesTheHighlightedProject_data();
     void deleteInTheOpenListRemovesTheHighlightedProject();
     void contextMenusOfferRemoval_data();
@@ -448,6 +462,21 @@ void TestMainWindow::droppedFilesAreAdded()
     QFETCH(QString, current);
     WindowFixture fixture;
     FakeVbFixture fake;
+    // "/w/" stands for a folder of real makefiles, as a file manager offers only files that are there.
+    QTemporaryDir folder;
+    const auto real = [&folder](QString path) {
+        return path.startsWith(QStringLiteral("/w/")) ? path.replace(0, 2, folder.path()) : path;
+    };
+    for (QUrl& url : urls) {
+        if (url.isLocalFile() && url.toLocalFile().startsWith(QStringLiteral("/w/"))) {
+            url = QUrl::fromLocalFile(real(url.toLocalFile()));
+            QFile makefile(url.toLocalFile());
+            QVERIFY(makefile.open(QIODevice::WriteOnly));
+        }
+    }
+    for (QString& name : added)
+        name = real(name);
+    current = real(current);
     QByteArray settings = "[Settings]\r\nCount=" + QByteArray::number(stored) + "\r\n";
     QStringList before;
     for (int i = 1; i <= stored; ++i) {
@@ -494,7 +523,7 @@ void TestMainWindow::droppedFilesAreAdded()
     QApplication::sendEvent(on, &drop);
     const int waitsForTheDrop = waits;
     QCOMPARE(drop.isAccepted(), accepted);
-    if (accepted && !urls.isEmpty())
+    if (accepted) // text into the field as well: the source keeps it
         QCOMPARE(drop.dropAction(), Qt::CopyAction);
 
     QCOMPARE(waitsForTheDrop, during == "lock" ? 1 : 0);
@@ -505,12 +534,160 @@ void TestMainWindow::droppedFilesAreAdded()
         QCOMPARE(form.Filelist->currentText(), current);
     if (stored == 100) { // as Add at 100: stored as the 101st entry, never shown
         QCOMPARE(SettingsFixture::stored("Count"), QStringLiteral("101"));
-        QCOMPARE(SettingsFixture::stored("MAK101"), QStringLiteral("/w/A.MAK"));
+        QCOMPARE(SettingsFixture::stored("MAK101"), real(QStringLiteral("/w/A.MAK")));
     }
     if (added.isEmpty() && stored < 100)
         QCOMPARE(fixture.profiles.read("QBAR.INI"), settings);
     QTRY_VERIFY_WITH_TIMEOUT(!form.Timer1.isActive(), 15000);
     qunsetenv("QUILLBAR_FAKE_VB_MS");
+}
+
+void TestMainWindow::droppedFilesAreStoredSoThatTheyWork_data()
+{
+    // A file: address, with "@" for the row's folder and "#" for this computer's name; what the
+    // folder holds under the name "A.MAK"; the list's new entry ("" when refused) and the one line
+    // of standard error a refusal gives.
+    QTest::addColumn<QByteArray>("address");
+    QTest::addColumn<QString>("kind"); // "file", "folder", "fifo", "dangling link", "link", "none"
+    QTest::addColumn<QString>("added");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("a blank: quoted, one word")
+        << QByteArray("file://@/my%20work/A.MAK") << "file" << "\"@/my work/A.MAK\"" << "";
+    QTest::newRow("blanks at both ends of a name")
+        << QByteArray("file://@/%20A.MAK%20") << "file" << "\"@/ A.MAK \"" << "";
+    QTest::newRow("this computer by name") << QByteArray("file://#@/A.MAK") << "file" << "@/A.MAK" << "";
+    QTest::newRow("localhost") << QByteArray("file://localhost@/A.MAK") << "file" << "@/A.MAK" << "";
+    QTest::newRow("another computer")
+        << QByteArray("file://otherhost@/A.MAK") << "file" << "" << "it is a file of another computer";
+    QTest::newRow("a newline") << QByteArray("file://@/A%0A.MAK") << "file" << ""
+                               << "its name holds a line break or a NUL";
+    QTest::newRow("a carriage return") << QByteArray("file://@/A%0D.MAK") << "file" << ""
+                                       << "its name holds a line break or a NUL";
+    QTest::newRow("a NUL") << QByteArray("file://@/A.MAK%00.txt") << "file" << ""
+                           << "its name holds a line break or a NUL";
+    QTest::newRow("bytes that are no UTF-8")
+        << QByteArray("file://@/A%FF.MAK") << "file" << "" << "its name is not valid text";
+    QTest::newRow("not UTF-8 though it reads as Latin-1")
+        << QByteArray("file://@/%E9t%E9.MAK") << "file" << "" << "its name is not valid text";
+    QTest::newRow("UTF-8 beyond Latin-1") << QByteArray("file://@/%D0%96.MAK") << "file" << "@/\u0416.MAK" << "";
+    QTest::newRow("a folder") << QByteArray("file://@/A.MAK") << "folder" << "" << "it is a folder";
+    QTest::newRow("a FIFO") << QByteArray("file://@/A.MAK") << "fifo" << "" << "it is not a regular file";
+    QTest::newRow("a device") << QByteArray("file:///dev/zero") << "none" << "" << "it is not a regular file";
+    QTest::newRow("a dangling link")
+        << QByteArray("file://@/A.MAK") << "dangling link" << "" << "it is a link that leads nowhere";
+    QTest::newRow("a link to a makefile") << QByteArray("file://@/A.MAK") << "link" << "@/A.MAK" << "";
+    QTest::newRow("no such file") << QByteArray("file://@/A.MAK") << "none" << "" << "there is no such file";
+}
+
+// Each name as a file manager offers it, of a file that is there as it would be: stored so that the
+// command line gives Visual Basic that file, or refused with one line on standard error and nothing
+// written.
+void TestMainWindow::droppedFilesAreStoredSoThatTheyWork()
+{
+    QFETCH(QByteArray, address);
+    QFETCH(QString, kind);
+    QFETCH(QString, added);
+    QFETCH(QString, refusal);
+    WindowFixture fixture;
+    QTemporaryDir folder;
+    const QByteArray encodedFolder = QUrl::fromLocalFile(folder.path()).toEncoded(QUrl::FullyEncoded).mid(7);
+    address.replace('@', encodedFolder).replace('#', QUrl::toAce(QSysInfo::machineHostName()));
+    added.replace(u'@', folder.path());
+    const QUrl url = QUrl::fromEncoded(address, QUrl::StrictMode);
+    QVERIFY2(url.isValid() && url.isLocalFile(), address.constData());
+    // The file's name as the file system holds it: the address's bytes, whatever they are.
+    const QByteArray name = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    const QByteArray cut = name.contains('\0') ? name.left(name.indexOf('\0')) : name; // what a NUL leaves
+    QVERIFY(QDir().mkpath(QFile::decodeName(cut.left(cut.lastIndexOf('/')))));
+    if (kind == "file")
+        QVERIFY(::close(::open(cut.constData(), O_CREAT | O_WRONLY, 0600)) == 0);
+    else if (kind == "folder")
+        QVERIFY(::mkdir(cut.constData(), 0700) == 0);
+    else if (kind == "fifo")
+        QVERIFY(::mkfifo(cut.constData(), 0600) == 0);
+    else if (kind == "dangling link")
+        QVERIFY(::symlink("gone.MAK", cut.constData()) == 0);
+    else if (kind == "link") {
+        QVERIFY(::close(::open((cut + ".real").constData(), O_CREAT | O_WRONLY, 0600)) == 0);
+        QVERIFY(::symlink("A.MAK.real", cut.constData()) == 0);
+    }
+    const QByteArray settings = "[Settings]\r\nCount=1\r\nMAK1=P1.MAK\r\n";
+    fixture.profiles.write("QBAR.INI", settings);
+    MainWindow& form = Form1();
+    form.show();
+
+    QMimeData data;
+    data.setUrls({url});
+    const QPoint at = form.rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    WarningLog warnings;
+    QApplication::sendEvent(&form, &drop);
+
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(drop.dropAction(), Qt::CopyAction);
+    if (added.isEmpty()) {
+        QCOMPARE(warnings.messages(),
+                 QStringList{QStringLiteral("\"%1\" is not added to the list: %2")
+                                 .arg(QString::fromLatin1(url.toEncoded()), refusal)});
+        QCOMPARE(entries(*form.Filelist), QStringList{"P1.MAK"});
+        QCOMPARE(fixture.profiles.read("QBAR.INI"), settings);
+        return;
+    }
+    QCOMPARE(warnings.messages(), QStringList());
+    QCOMPARE(entries(*form.Filelist), (QStringList{"P1.MAK", added}));
+    QCOMPARE(form.Filelist->currentText(), added);
+    // The command line is split at blanks: the entry must come out as the one file's name.
+    const QStringList words = QProcess::splitCommand(QStringLiteral("VB.EXE /M ") + added);
+    QCOMPARE(words.size(), 3);
+    QVERIFY2(QFileInfo(words[2]).isFile(), qPrintable(words[2]));
+    QCOMPARE(QFile::encodeName(words[2]), name);
+}
+
+void TestMainWindow::textDroppedIntoTheFieldIsCopied_data()
+{
+    QTest::addColumn<int>("offered");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("a move asked for with Shift")
+        << int(Qt::CopyAction | Qt::MoveAction) << int(Qt::ShiftModifier) << true;
+    QTest::newRow("a copy") << int(Qt::CopyAction) << 0 << true;
+    QTest::newRow("only a move: refused") << int(Qt::MoveAction) << 0 << false;
+}
+
+// The source deletes what it gave when the drop reports a move: text dragged from an editor into
+// the field must be a copy, the editor keeps it.
+void TestMainWindow::textDroppedIntoTheFieldIsCopied()
+{
+    QFETCH(int, offered);
+    QFETCH(int, modifiers);
+    QFETCH(bool, accepted);
+    WindowFixture fixture;
+    fixture.profiles.write("QBAR.INI", "[Settings]\r\nCount=1\r\nMAK1=P1.MAK\r\n");
+    MainWindow& form = Form1();
+    form.show();
+    QLineEdit* field = form.Filelist->lineEdit();
+    field->clear();
+    QMimeData data;
+    data.setText(QStringLiteral("C:\\WORK\\TOOL.MAK"));
+    const auto actions = Qt::DropActions(offered);
+    const auto keys = Qt::KeyboardModifiers(modifiers);
+    const QPoint at = field->rect().center();
+    QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, keys);
+    QApplication::sendEvent(field, &enter);
+    QCOMPARE(enter.isAccepted(), accepted);
+    QDragMoveEvent move(at, actions, &data, Qt::LeftButton, keys);
+    QApplication::sendEvent(field, &move);
+    QCOMPARE(move.isAccepted(), accepted);
+    if (accepted)
+        QCOMPARE(move.dropAction(), Qt::CopyAction);
+    QDropEvent drop(at, actions, &data, Qt::LeftButton, keys);
+    QApplication::sendEvent(field, &drop);
+    QCOMPARE(drop.isAccepted(), accepted);
+    if (accepted)
+        QCOMPARE(drop.dropAction(), Qt::CopyAction);
+    QCOMPARE(field->text(), accepted ? QStringLiteral("C:\\WORK\\TOOL.MAK") : QString());
 }
 
 void TestMainWindow::deleteInTheOpenListRemovesTheHighlightedProject_data()
