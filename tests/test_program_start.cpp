@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QtTest>
@@ -266,37 +267,48 @@ void TestProgramStart::linuxFileNamesReachWindowsProgramsAsWindowsPaths_data()
     QTest::addColumn<QString>("programPart");
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("expected");
-    QTest::addColumn<bool>("saysWhy");
+    QTest::addColumn<QString>("saysWhy"); // the line of standard error after "is handed over as it stands: "
 
     const QString vb = QStringLiteral("C:\\VB\\VB.EXE");
     const QStringList root{QStringLiteral("z:=/")};
     QTest::newRow("c: to drive_c") << QStringList() << vb << "%p/drive_c/WORK/TOOL.MAK"
-                                   << "C:\\WORK\\TOOL.MAK" << false;
+                                   << "C:\\WORK\\TOOL.MAK" << "";
     QTest::newRow("z: to /") << root << vb << "/home/you/work/TOOL.MAK"
-                             << "Z:\\home\\you\\work\\TOOL.MAK" << false;
+                             << "Z:\\home\\you\\work\\TOOL.MAK" << "";
     QTest::newRow("a d: link to another folder")
-        << QStringList{"z:=/", "d:=%w"} << vb << "%w/Projects/A.MAK" << "D:\\Projects\\A.MAK" << false;
+        << QStringList{"z:=/", "d:=%w"} << vb << "%w/Projects/A.MAK" << "D:\\Projects\\A.MAK" << "";
     QTest::newRow("the longest match wins over z:")
-        << root << vb << "%p/drive_c/VB/X.MAK" << "C:\\VB\\X.MAK" << false;
+        << root << vb << "%p/drive_c/VB/X.MAK" << "C:\\VB\\X.MAK" << "";
+    // Wine takes the first letter of those that lead to one folder.
+    QTest::newRow("two drives of one folder: the earlier letter")
+        << QStringList{"e:=%p/drive_c"} << vb << "%p/drive_c/WORK/A.MAK" << "C:\\WORK\\A.MAK" << "";
+    QTest::newRow("two drives of another folder: the earlier letter")
+        << QStringList{"x:=%w", "d:=%w"} << vb << "%w/A.MAK" << "D:\\A.MAK" << "";
     QTest::newRow("a drive letter in capitals")
-        << QStringList{"D:=%w"} << vb << "%w/A.MAK" << "D:\\A.MAK" << false;
+        << QStringList{"D:=%w"} << vb << "%w/A.MAK" << "D:\\A.MAK" << "";
     QTest::newRow("reached through a link to the drive's folder")
-        << QStringList() << vb << "%w/to-drive-c/VB/X.MAK" << "C:\\VB\\X.MAK" << false;
+        << QStringList() << vb << "%w/to-drive-c/VB/X.MAK" << "C:\\VB\\X.MAK" << "";
     QTest::newRow("names keep their case, repeated slashes are one")
-        << root << vb << "/home/You//Work/./Tool.Mak" << "Z:\\home\\You\\Work\\Tool.Mak" << false;
+        << root << vb << "/home/You//Work/./Tool.Mak" << "Z:\\home\\You\\Work\\Tool.Mak" << "";
     QTest::newRow("blanks around and quotes stay")
         << root << vb << "  \"/home/you/My Work/A.MAK\" " << "  \"Z:\\home\\you\\My Work\\A.MAK\" "
-        << false;
+        << "";
     QTest::newRow("wine named, then a Windows program")
-        << root << "wine " + vb << "/home/you/A.MAK" << "Z:\\home\\you\\A.MAK" << false;
+        << root << "wine " + vb << "/home/you/A.MAK" << "Z:\\home\\you\\A.MAK" << "";
     QTest::newRow("no drive reaches it") << QStringList() << vb << "/srv/quillbar-unreached/A.MAK"
-                                         << "/srv/quillbar-unreached/A.MAK" << true;
+                                         << "/srv/quillbar-unreached/A.MAK" << "no drive of the Wine prefix %p leads to it";
+    // For Windows that is a\b.MAK, the file b.MAK in a folder a: another file or none.
+    QTest::newRow("a backslash in a name") << root << vb << "/home/you/a\\b.MAK" << "/home/you/a\\b.MAK"
+                                           << "a Windows path cannot hold the backslash in its name";
+    QTest::newRow("a backslash in a folder's name, quoted")
+        << root << "wine " + vb << "\"/home/you/a\\b/A.MAK\"" << "\"/home/you/a\\b/A.MAK\""
+        << "a Windows path cannot hold the backslash in its name";
     QTest::newRow("native program") << root << m_fakeVb.program() << "/home/you/A.MAK"
-                                    << "/home/you/A.MAK" << false;
+                                    << "/home/you/A.MAK" << "";
     QTest::newRow("another program before a Windows path")
-        << root << "quillbar-fake-vb " + vb << "/home/you/A.MAK" << "/home/you/A.MAK" << false;
-    QTest::newRow("a relative Linux path") << root << vb << "work/A.MAK" << "work/A.MAK" << false;
-    QTest::newRow("a Windows path") << root << vb << "D:\\WORK\\A.MAK" << "D:\\WORK\\A.MAK" << false;
+        << root << "quillbar-fake-vb " + vb << "/home/you/A.MAK" << "/home/you/A.MAK" << "";
+    QTest::newRow("a relative Linux path") << root << vb << "work/A.MAK" << "work/A.MAK" << "";
+    QTest::newRow("a Windows path") << root << vb << "D:\\WORK\\A.MAK" << "D:\\WORK\\A.MAK" << "";
 }
 
 void TestProgramStart::linuxFileNamesReachWindowsProgramsAsWindowsPaths()
@@ -305,7 +317,7 @@ void TestProgramStart::linuxFileNamesReachWindowsProgramsAsWindowsPaths()
     QFETCH(QString, programPart);
     QFETCH(QString, fileName);
     QFETCH(QString, expected);
-    QFETCH(bool, saysWhy);
+    QFETCH(QString, saysWhy);
 
     const QString outside = m_fakeVb.dir() + QStringLiteral("/outside");
     const QString dosdevices = m_prefix.prefix() + QStringLiteral("/dosdevices");
@@ -322,10 +334,9 @@ void TestProgramStart::linuxFileNamesReachWindowsProgramsAsWindowsPaths()
     for (const QString& drive : drives)
         QVERIFY(QFile::link(placed(drive.section(u'=', 1)), dosdevices + u'/' + drive.section(u'=', 0, 0)));
 
-    const QString reason = QStringLiteral("\"%1\" is handed over as it stands: no drive of the Wine prefix %2 "
-                                          "leads to it")
-                               .arg(placed(fileName), m_prefix.prefix());
-    if (saysWhy)
+    const QString name = QProcess::splitCommand(placed(fileName)).value(0);
+    const QString reason = QStringLiteral("\"%1\" is handed over as it stands: %2").arg(name, placed(saysWhy));
+    if (!saysWhy.isEmpty())
         QTest::ignoreMessage(QtWarningMsg, qPrintable(reason));
     else
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
