@@ -216,7 +216,9 @@ void TestProgramStart::argumentsArriveAsWritten()
     QTRY_COMPARE_WITH_TIMEOUT(m_fakeVb.invocations().size(), 1, 10000);
     QCOMPARE(m_fakeVb.invocations().constFirst(), arguments);
     // Had a shell run the line, its later commands would be done once the started process is.
-    QTRY_VERIFY_WITH_TIMEOUT(ProcessHasEnded(FindStartedProgram(handle)->pid), 10000);
+    const std::optional<StartedProgram> started = FindStartedProgram(handle);
+    QVERIFY(started && started->pid > 0); // pid 0 names no process: "ended" at once
+    QTRY_VERIFY_WITH_TIMEOUT(ProcessHasEnded(started->pid), 10000);
     for (const QString& path : mustNotExist)
         QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
 }
@@ -426,7 +428,11 @@ void TestProgramStart::startsDetached()
     qputenv("QUILLBAR_FAKE_VB_MS", "60000");
     const int16_t handle = Shell(m_fakeVb.program() + QStringLiteral(" /M X.MAK"), SW_MINIMIZE);
     qputenv("QUILLBAR_FAKE_VB_MS", "0");
-    const pid_t pid = FindStartedProgram(handle)->pid;
+    const std::optional<StartedProgram> started = FindStartedProgram(handle);
+    QVERIFY(started && started->pid > 0); // a signal to pid 0 would end the test itself
+    const pid_t pid = started->pid;
+    // Told apart from a later process given its pid by the start time the kernel gives it.
+    QCOMPARE(started->startTime, ProcessStartTicks(pid));
     QTRY_COMPARE_WITH_TIMEOUT(m_fakeVb.invocations().size(), 1, 10000);
 
     // Not our child, so it never lingers as our zombie; in a session of its own, so it outlives us.
