@@ -12,15 +12,19 @@ start_window_manager() {
         openbox) command=(openbox --sm-disable) ;;
         icewm) command=(icewm) ;;
         fluxbox) command=(fluxbox) ;;
-        # xfwm4 reads its settings through a session bus: it gets one of its own.
-        xfwm4) command=(dbus-run-session -- xfwm4 --compositor=off --sm-client-disable) ;;
+        # xfwm4 reads its settings through a session bus: it gets one of its own, for it alone,
+        # which common.sh ends with the services it starts.
+        xfwm4) command=(env DBUS_SESSION_BUS_ADDRESS="unix:path=$sandbox/bus" xfwm4 --compositor=off --sm-client-disable) ;;
         *) fail "unknown WINDOW_MANAGER $WINDOW_MANAGER" ;;
     esac
     # Each manager's program has the manager's name.
-    if ! command -v "$WINDOW_MANAGER" "${command[0]}" >/dev/null; then
+    if ! command -v "$WINDOW_MANAGER" >/dev/null; then
         # A manager that tools/install-deps leaves out (xfwm4) skips the test where it is missing.
         [ -n "${WINDOW_MANAGER_OPTIONAL:-}" ] && { echo "SKIP: $WINDOW_MANAGER is not installed"; exit 77; }
         fail "$WINDOW_MANAGER is not installed (tools/install-deps installs openbox, icewm and fluxbox)"
+    fi
+    if [ "$WINDOW_MANAGER" = xfwm4 ]; then
+        bus_pid=$(dbus-daemon --session --address="unix:path=$sandbox/bus" --fork --print-pid)
     fi
     mkdir -p "$sandbox/home"
     HOME="$sandbox/home" "${command[@]}" >"$sandbox/window_manager.log" 2>&1 &
