@@ -93,6 +93,8 @@ private slots:
     void eachWindowHasItsTitleBarButtons();
     void pictureButtonsShowTheirOwnPictures_data();
     void pictureButtonsShowTheirOwnPictures();
+    void pictureButtonsDisabledByABuildAreGreyed_data();
+    void pictureButtonsDisabledByABuildAreGreyed();
     void controlsKeepTheirColours_data();
     void controlsKeepTheirColours();
     void aKeyRightAfterStartUpGoesToFilelist_data();
@@ -117,6 +119,9 @@ private slots:
     void deleteInTheOpenListRemovesTheHighlightedProject();
     void contextMenusOfferRemoval_data();
     void contextMenusOfferRemoval();
+    void aLeftClickInTheOpenListPicksTheEntry_data();
+    void aLeftClickInTheOpenListPicksTheEntry();
+    void enterInTheFieldAddsNoEntry();
 };
 
 void TestMainWindow::initTestCase()
@@ -170,7 +175,9 @@ void TestMainWindow::windowHasItsCaptionSizeAndFocusOrder()
 
     const QList<QWidget*> expected{form.Filelist, form.PicBtn1, form.PicBtn2, form.PicBtn3,
                                    form.PicBtn4, form.Command3D1, form.Command3D2};
-    QCOMPARE(FocusOrder(form.Filelist, expected), expected);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(TabOrder(form.Filelist, expected), expected + QList<QWidget*>{form.Filelist});
     QCOMPARE(form.Label1->focusPolicy(), Qt::NoFocus);
 }
 
@@ -220,6 +227,70 @@ void TestMainWindow::pictureButtonsShowTheirOwnPictures()
     const auto* button = Form1().findChild<MabryPictureButton*>(name);
     QVERIFY(button);
     QCOMPARE(button->picture().toImage(), QImage(picture).convertToFormat(button->picture().toImage().format()));
+}
+
+void TestMainWindow::pictureButtonsDisabledByABuildAreGreyed_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Configure") << "PicBtn1";
+    QTest::newRow("VB Load") << "PicBtn2";
+    QTest::newRow("Compile") << "PicBtn3";
+    QTest::newRow("Add") << "PicBtn4";
+}
+
+namespace {
+// The most saturated colour of a part of an image, and its darkest pixel's lightness.
+struct Colours {
+    int saturation = 0;
+    int darkest = 255;
+};
+Colours coloursOf(const QImage& image, const QRect& part)
+{
+    Colours colours;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        for (int x = part.left(); x <= part.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            colours.saturation = std::max(colours.saturation, c.hsvSaturation());
+            colours.darkest = std::min(colours.darkest, c.lightness());
+        }
+    }
+    return colours;
+}
+} // namespace
+
+// While a build runs the picture buttons are disabled, and must look it: the picture without its
+// colours, the caption grey rather than black, so that nobody clicks on and wonders.
+void TestMainWindow::pictureButtonsDisabledByABuildAreGreyed()
+{
+    QFETCH(QString, name);
+    WindowFixture fixture;
+    FakeVbFixture fake;
+    MainWindow& form = Form1();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* button = form.findChild<MabryPictureButton*>(name);
+    QVERIFY(button);
+    // The picture above, the caption in the lower third (the button's text below its picture).
+    const QRect picture(button->width() / 2 - 16, 8, 32, 32);
+    const QRect caption(6, button->height() * 2 / 3, button->width() - 12, button->height() / 3 - 6);
+    const QImage enabled = button->grab().toImage();
+    QVERIFY(coloursOf(enabled, picture).saturation > 100);
+    QVERIFY(coloursOf(enabled, caption).darkest < 40); // black text: the probe sees the caption
+
+    qputenv("QUILLBAR_FAKE_VB_MS", "1500");
+    State().EXELevel = 1;
+    State().VbExePath = fake.program();
+    Compile();
+    QVERIFY(!button->isEnabled());
+    const QImage disabled = button->grab().toImage();
+    const Colours picturePart = coloursOf(disabled, picture);
+    const Colours captionPart = coloursOf(disabled, caption);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Timer1.isActive(), 15000);
+    qunsetenv("QUILLBAR_FAKE_VB_MS");
+    QVERIFY2(picturePart.saturation < 40, qPrintable(QString::number(picturePart.saturation)));
+    const QColor grey = button->palette().color(QPalette::Disabled, QPalette::ButtonText);
+    QVERIFY2(captionPart.darkest >= grey.lightness() - 8 && captionPart.darkest < 180,
+             qPrintable(QStringLiteral("%1 for %2").arg(captionPart.darkest).arg(grey.name())));
 }
 
 void TestMainWindow::controlsKeepTheirColours_data()
@@ -771,6 +842,55 @@ void TestMainWindow::contextMenusOfferRemoval()
     QCOMPARE(items.contains(FilelistRemoval::itemText()), offered);
     QCOMPARE(entries(*form.Filelist).sliced(4), projects);
     QCOMPARE(SettingsFixture::stored("Count"), QString::number(projects.size()));
+}
+
+void TestMainWindow::aLeftClickInTheOpenListPicksTheEntry_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::newRow("a recent file of VB.INI") << 1;
+    QTest::newRow("a project") << 5;
+}
+
+// The open list keeps the right button's release for its menu of its own; the left one still picks.
+void TestMainWindow::aLeftClickInTheOpenListPicksTheEntry()
+{
+    QFETCH(int, row);
+    WindowFixture fixture;
+    fixture.profiles.write("VB.INI", kRecentFiles);
+    fixture.profiles.write("QBAR.INI", kThreeProjects);
+    MainWindow& form = Form1();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.Filelist->showPopup();
+    QAbstractItemView* view = form.Filelist->view();
+    QTRY_VERIFY(view->isVisible());
+    QTest::qWait(QApplication::doubleClickInterval() + 100); // no longer the release of the opening
+    const QPoint at = view->visualRect(form.Filelist->model()->index(row, 0)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTRY_VERIFY(!view->isVisible());
+    QCOMPARE(form.Filelist->currentText(), form.Filelist->itemText(row));
+    QCOMPARE(fixture.profiles.read("QBAR.INI"), kThreeProjects);
+}
+
+// Enter in the field leaves the list as QBAR.INI holds it: a row only the list had would be lost
+// at the next load, and would pass for a project that can be removed.
+void TestMainWindow::enterInTheFieldAddsNoEntry()
+{
+    WindowFixture fixture;
+    fixture.profiles.write("QBAR.INI", kThreeProjects);
+    MainWindow& form = Form1();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const QStringList before = entries(*form.Filelist);
+    QCOMPARE(before.sliced(4), (QStringList{"P1.MAK", "P2.MAK", "P3.MAK"}));
+    QLineEdit* field = form.Filelist->lineEdit();
+    field->clear();
+    QTest::keyClicks(field, QStringLiteral("NEW.MAK"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(entries(*form.Filelist), before);
+    QCOMPARE(form.Filelist->currentText(), QStringLiteral("NEW.MAK"));
+    QCOMPARE(fixture.profiles.read("QBAR.INI"), kThreeProjects);
 }
 
 QTEST_MAIN(TestMainWindow)
