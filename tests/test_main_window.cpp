@@ -79,6 +79,21 @@ QStringList pickFromContextMenu(QWidget* target, const QPoint& pos, const QStrin
     QCoreApplication::processEvents(); // the timer runs now if no menu's loop ran it
     return items;
 }
+
+// Shows the main window holding four recent files and three projects and opens its list; null when
+// the list did not open.
+QAbstractItemView* openTheListOfRecentFilesAndProjects(WindowFixture& fixture)
+{
+    fixture.profiles.write("VB.INI", kRecentFiles);
+    fixture.profiles.write("QBAR.INI", kThreeProjects);
+    MainWindow& form = Form1();
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return nullptr;
+    form.Filelist->showPopup();
+    QAbstractItemView* view = form.Filelist->view();
+    return QTest::qWaitFor([view] { return view->isVisible(); }) ? view : nullptr;
+}
 } // namespace
 
 class TestMainWindow final : public QObject {
@@ -774,14 +789,9 @@ void TestMainWindow::deleteInTheOpenListRemovesTheHighlightedProject()
     QFETCH(int, row);
     QFETCH(QStringList, projects);
     WindowFixture fixture;
-    fixture.profiles.write("VB.INI", kRecentFiles);
-    fixture.profiles.write("QBAR.INI", kThreeProjects);
+    QAbstractItemView* view = openTheListOfRecentFilesAndProjects(fixture);
+    QVERIFY(view);
     MainWindow& form = Form1();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.Filelist->showPopup();
-    QAbstractItemView* view = form.Filelist->view();
-    QTRY_VERIFY(view->isVisible());
     view->setCurrentIndex(form.Filelist->model()->index(row, 0));
     QTest::keyClick(view, Qt::Key_Delete);
     QCOMPARE(entries(*form.Filelist), (QStringList{"R1.MAK", "R2.MAK", "R3.MAK", "R4.MAK"} + projects));
@@ -856,14 +866,9 @@ void TestMainWindow::aLeftClickInTheOpenListPicksTheEntry()
 {
     QFETCH(int, row);
     WindowFixture fixture;
-    fixture.profiles.write("VB.INI", kRecentFiles);
-    fixture.profiles.write("QBAR.INI", kThreeProjects);
+    QAbstractItemView* view = openTheListOfRecentFilesAndProjects(fixture);
+    QVERIFY(view);
     MainWindow& form = Form1();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.Filelist->showPopup();
-    QAbstractItemView* view = form.Filelist->view();
-    QTRY_VERIFY(view->isVisible());
     QTest::qWait(QApplication::doubleClickInterval() + 100); // no longer the release of the opening
     const QPoint at = view->visualRect(form.Filelist->model()->index(row, 0)).center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
