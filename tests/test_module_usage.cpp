@@ -542,7 +542,7 @@ void TestModuleUsage::countsWineProcessesOfTheSameProgram_data()
 {
     QTest::addColumn<QString>("start");
     QTest::addColumn<QStringList>("commandLine");
-    QTest::addColumn<bool>("runsWinesLoader");
+    QTest::addColumn<QString>("wineFile"); // the file of the stand-in Wine the process runs, or none
     QTest::addColumn<QString>("processPrefix");
     QTest::addColumn<bool>("counts");
 
@@ -554,58 +554,63 @@ void TestModuleUsage::countsWineProcessesOfTheSameProgram_data()
     // Wine's loader shows a Windows program's command line as its process's, first word the
     // program as it was given; a 16-bit program runs inside winevdm.exe.
     QTest::newRow("same program, another case")
-        << windowsPath << QStringList{"c:\\vb\\vb.exe", "/M", "B.MAK"} << true << QString() << true;
+        << windowsPath << QStringList{"c:\\vb\\vb.exe", "/M", "B.MAK"} << "wine64" << QString() << true;
     QTest::newRow("same program, separators written otherwise")
-        << windowsPath << QStringList{"C:/VB\\\\VB.EXE", "/M"} << true << QString() << true;
+        << windowsPath << QStringList{"C:/VB\\\\VB.EXE", "/M"} << "wine64" << QString() << true;
     QTest::newRow("same program inside winevdm")
         << windowsPath
         << QStringList{"C:\\windows\\syswow64\\winevdm.exe", "--app-name", "c:\\VB\\VB.EXE",
                        "vb.exe", "/M"}
-        << true << QString() << true;
+        << "wine64" << QString() << true;
     QTest::newRow("another program inside winevdm")
         << windowsPath
         << QStringList{"C:\\windows\\syswow64\\winevdm.exe", "--app-name", "C:\\VB2\\VB.EXE",
                        "C:\\VB\\VB.EXE"}
-        << true << QString() << false;
+        << "wine64" << QString() << false;
     QTest::newRow("Wine's services")
-        << windowsPath << QStringList{"C:\\windows\\system32\\services.exe"} << true << QString() << false;
+        << windowsPath << QStringList{"C:\\windows\\system32\\services.exe"} << "wine64" << QString() << false;
     QTest::newRow("Wine's desktop")
-        << windowsPath << QStringList{"C:\\windows\\system32\\explorer.exe", "/desktop"} << true << QString()
+        << windowsPath << QStringList{"C:\\windows\\system32\\explorer.exe", "/desktop"} << "wine64" << QString()
         << false;
     QTest::newRow("Wine's start helper naming the program")
-        << windowsPath << QStringList{"start.exe", "/exec", "C:\\VB\\VB.EXE", "/M"} << true << QString() << false;
+        << windowsPath << QStringList{"start.exe", "/exec", "C:\\VB\\VB.EXE", "/M"} << "wine64" << QString() << false;
     QTest::newRow("same name in another folder")
-        << windowsPath << QStringList{"C:\\VB2\\VB.EXE", "/M"} << true << QString() << false;
-    QTest::newRow("a longer name") << windowsPath << QStringList{"C:\\VB\\VB.EXE2", "/M"} << true << QString()
+        << windowsPath << QStringList{"C:\\VB2\\VB.EXE", "/M"} << "wine64" << QString() << false;
+    QTest::newRow("a longer name") << windowsPath << QStringList{"C:\\VB\\VB.EXE2", "/M"} << "wine64" << QString()
                                    << false;
-    QTest::newRow("not a Wine process") << windowsPath << QStringList{"C:\\VB\\VB.EXE", "/M"} << false << QString()
+    // The preloader runs in the loader's place in some builds, 32- and 64-bit.
+    QTest::newRow("same program under the preloader")
+        << windowsPath << QStringList{"C:\\VB\\VB.EXE", "/M"} << "wine-preloader" << QString() << true;
+    QTest::newRow("same program under the 64-bit preloader")
+        << windowsPath << QStringList{"C:\\VB\\VB.EXE", "/M"} << "wine64-preloader" << QString() << true;
+    QTest::newRow("not a Wine process") << windowsPath << QStringList{"C:\\VB\\VB.EXE", "/M"} << QString() << QString()
                                         << false;
     // Wine named in the command line: the Windows program after it tells the instances.
     QTest::newRow("wine named, same program")
-        << wine << QStringList{"c:\\vb\\vb.exe", "/M", "B.MAK"} << true << QString() << true;
+        << wine << QStringList{"c:\\vb\\vb.exe", "/M", "B.MAK"} << "wine64" << QString() << true;
     QTest::newRow("wine named, Wine's services")
-        << wine << QStringList{"C:\\windows\\system32\\services.exe"} << true << QString() << false;
+        << wine << QStringList{"C:\\windows\\system32\\services.exe"} << "wine64" << QString() << false;
     QTest::newRow("loader named, same program")
-        << loader << QStringList{"c:\\vb\\vb.exe", "/M", "B.MAK"} << true << QString() << true;
+        << loader << QStringList{"c:\\vb\\vb.exe", "/M", "B.MAK"} << "wine64" << QString() << true;
     QTest::newRow("loader named, Wine's services")
-        << loader << QStringList{"C:\\windows\\system32\\services.exe"} << true << QString() << false;
+        << loader << QStringList{"C:\\windows\\system32\\services.exe"} << "wine64" << QString() << false;
     // Another prefix is another installation: the same path there is another program. Wine's
     // prefix is $WINEPREFIX, or ~/.wine when that is unset.
     QTest::newRow("same program, another prefix")
-        << windowsPath << QStringList{"C:\\VB\\VB.EXE", "/M"} << true << "other" << false;
+        << windowsPath << QStringList{"C:\\VB\\VB.EXE", "/M"} << "wine64" << "other" << false;
     QTest::newRow("same program, same prefix by another path")
-        << windowsPath << QStringList{"C:\\VB\\VB.EXE", "/M"} << true << "link" << true;
+        << windowsPath << QStringList{"C:\\VB\\VB.EXE", "/M"} << "wine64" << "link" << true;
     QTest::newRow("same program, same prefix as ~/.wine")
-        << windowsPath << QStringList{"C:\\VB\\VB.EXE", "/M"} << true << "home" << true;
+        << windowsPath << QStringList{"C:\\VB\\VB.EXE", "/M"} << "wine64" << "home" << true;
     QTest::newRow("same program, ~/.wine another prefix")
-        << windowsPath << QStringList{"C:\\VB\\VB.EXE", "/M"} << true << "other home" << false;
+        << windowsPath << QStringList{"C:\\VB\\VB.EXE", "/M"} << "wine64" << "other home" << false;
 }
 
 void TestModuleUsage::countsWineProcessesOfTheSameProgram()
 {
     QFETCH(QString, start);
     QFETCH(QStringList, commandLine);
-    QFETCH(bool, runsWinesLoader);
+    QFETCH(QString, wineFile);
     QFETCH(QString, processPrefix);
     QFETCH(bool, counts);
 
@@ -619,6 +624,11 @@ void TestModuleUsage::countsWineProcessesOfTheSameProgram()
     });
     qputenv("PATH", QFile::encodeName(wine) + ':' + path);
     qputenv("QUILLBAR_FAKE_VB_OPEN_MS", "60000");
+    // The other process runs the row's file: Wine's loader, its preloader beside it (there before
+    // the start, as an installed Wine's is), or another program.
+    const QString program = wineFile.isEmpty() ? m_fakeVb.copyTo(QStringLiteral("not-wine"))
+        : wineFile == u"wine64"              ? wine + u'/' + wineFile
+                                             : m_fakeVb.copyTo(QStringLiteral("wine/") + wineFile);
 
     const int16_t handle = Shell(start.contains(u'%') ? start.arg(wine) : start, SW_MINIMIZE);
     const std::optional<StartedProgram> record = FindStartedProgram(handle);
@@ -630,9 +640,6 @@ void TestModuleUsage::countsWineProcessesOfTheSameProgram()
     });
     QTRY_COMPARE_WITH_TIMEOUT(GetModuleUsage(handle), int16_t(1), 10000);
 
-    // Started under the row's name, as Wine's loader or as another program.
-    const QString program =
-        runsWinesLoader ? wine + QStringLiteral("/wine64") : m_fakeVb.copyTo(QStringLiteral("not-wine"));
     // The other process's prefix: another one holding the same files, the same one by a link,
     // or either as the ~/.wine of its HOME.
     const QString otherPrefix = m_fakeVb.dir() + QStringLiteral("/other-prefix");

@@ -1,4 +1,5 @@
 #include "platform/programs/program_start.h"
+#include "platform/wine/wine_prefix.h"
 #include "platform/wine/wine_processes.h"
 
 #include "fake_vb/fake_vb_fixture.h"
@@ -43,6 +44,8 @@ private slots:
     void handlesAreDistinctAndPositive();
     void tableWrapsWithinInt16();
     void loaderFilesIncludeTheSystemWines();
+    void anUnsetOrEmptyWinePrefixIsTheOneInHome_data();
+    void anUnsetOrEmptyWinePrefixIsTheOneInHome();
 
 private:
     QString writeFile(const QString& name, const QByteArray& text, QFile::Permissions permissions);
@@ -489,4 +492,34 @@ void TestProgramStart::loaderFilesIncludeTheSystemWines()
 }
 
 QTEST_GUILESS_MAIN(TestProgramStart)
+void TestProgramStart::anUnsetOrEmptyWinePrefixIsTheOneInHome_data()
+{
+    QTest::addColumn<bool>("setEmpty");
+    QTest::newRow("unset") << false;
+    QTest::newRow("empty") << true;
+}
+
+// As Wine does, an empty WINEPREFIX is no prefix: the program is looked for in ~/.wine, where an
+// empty path would look in the working folder.
+void TestProgramStart::anUnsetOrEmptyWinePrefixIsTheOneInHome()
+{
+    QFETCH(bool, setEmpty);
+    const QString home = m_fakeVb.dir() + QStringLiteral("/home-") + QString::fromLatin1(QTest::currentDataTag());
+    const WinePrefixFixture homePrefix(home + QStringLiteral("/.wine")); // WINEPREFIX is put back after
+    homePrefix.write(QStringLiteral("VB/HOME.EXE"), "MZ");
+    const QByteArray oldHome = qgetenv("HOME");
+    const auto restoreHome = qScopeGuard([&oldHome] { qputenv("HOME", oldHome); });
+    qputenv("HOME", QFile::encodeName(home));
+    if (setEmpty)
+        qputenv("WINEPREFIX", "");
+    else
+        qunsetenv("WINEPREFIX");
+    QCOMPARE(qEnvironmentVariableIsSet("WINEPREFIX"), setEmpty);
+
+    QCOMPARE(WinePrefix(), home + QStringLiteral("/.wine"));
+    QVERIFY(Shell(QStringLiteral("C:\\VB\\HOME.EXE /M A.MAK"), SW_SHOWNORMAL) > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fakeVb.invocations().size(), 1, 10000);
+    QCOMPARE(m_fakeVb.invocations().constFirst().value(0), QStringLiteral("C:\\VB\\HOME.EXE"));
+}
+
 #include "test_program_start.moc"
