@@ -200,6 +200,18 @@ expect_placed_at_once() {
     [ "$(wc -w <<<"$places")" -le 1 ] || fail "\"$1\" was moved after it was shown: its frame stood at $places"
 }
 
+# Whether the manager leaves a new window unfocused when it asks to be shown so
+# (_NET_WM_USER_TIME 0); icewm and fluxbox focus every new window.
+manager_shows_without_focus_on_request() {
+    [ "$WINDOW_MANAGER" = openbox ] || [ "$WINDOW_MANAGER" = xfwm4 ]
+}
+
+# Whether the manager maximizes a window it may not resize (openbox and xfwm4 maximize only one they
+# may resize).
+manager_maximizes_without_resizing() {
+    [ "$WINDOW_MANAGER" = icewm ] || [ "$WINDOW_MANAGER" = fluxbox ]
+}
+
 # Whether the manager offers to maximize the window.
 offers_maximizing() {
     [[ $(allowed_actions "$1") == *_NET_WM_ACTION_MAXIMIZE_HORZ* ]]
