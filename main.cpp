@@ -3,6 +3,7 @@
 #include "platform/toolkit/controls_3d.h"
 #include "platform/toolkit/load_picture.h"
 #include "platform/window_system/end_signals.h"
+#include "platform/window_system/runtime_folder.h"
 #include "platform/window_system/window_system_choice.h"
 
 #include <QApplication>
@@ -51,6 +52,7 @@ int main(int argc, char* argv[])
 
     const bool chosenForTheUser = ChooseWindowSystem(argc, argv);
     RequireDisplay(argc, argv);
+    QuietMissingRuntimeFolderNote();
     QApplication app(argc, argv);
     if (chosenForTheUser)
         ForgetPlatformChoice();
