@@ -25,20 +25,26 @@ for case in unset "names no socket"; do
         WAYLAND_DISPLAY=no-such-compositor "$QUILLBAR" 2>"$sandbox/err" || status=$?
     fi
     [ "$status" -eq 1 ] || fail "with WAYLAND_DISPLAY $case the program ended with status $status, expected 1"
-    [ "$(wc -l <"$sandbox/err")" -eq 1 ] && grep -q '^quillbar: .*Wayland compositor' "$sandbox/err" ||
+    if [ "$(wc -l <"$sandbox/err")" -ne 1 ] || ! grep -q '^quillbar: .*Wayland compositor' "$sandbox/err"; then
         fail "with WAYLAND_DISPLAY $case standard error holds:"$'\n'"$(cat "$sandbox/err")"
+    fi
 done
 
-# weston with its panel, without its on-screen keyboard (which would cover the windows), never
-# locking the screen; --debug lets weston-debug show where the windows are.
-printf '%s\n' "[core]" "idle-time=0" "[input-method]" "path=" "[shell]" "locking=false" >"$sandbox/weston.ini"
+# weston without its panel (a stray click on its launcher would open a terminal over the windows)
+# and its on-screen keyboard (which would cover them), never locking the screen; --debug lets
+# weston-debug show where the windows are.
+printf '%s\n' "[core]" "idle-time=0" "[input-method]" "path=" "[shell]" "locking=false" "panel-position=none" \
+    >"$sandbox/weston.ini"
 weston --backend=x11-backend.so --socket=quillbar-test --width=1024 --height=768 \
     --config="$sandbox/weston.ini" --debug >"$sandbox/weston.log" 2>&1 &
 wm_pid=$!
 export WAYLAND_DISPLAY=quillbar-test
 wait_until "weston is listening" test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"
-compositor_ready() { weston-debug scene-graph 2>/dev/null | grep -q 'panel for output'; }
-wait_until "weston's panel is shown" compositor_ready
+compositor_ready() { weston-debug scene-graph 2>/dev/null | grep -q 'background for output'; }
+wait_until "weston's background is shown" compositor_ready
+# The pointer was in weston's window when it was made: it leaves and comes back, so that weston
+# takes its place from the X server.
+xdotool mousemove 1200 1000 sleep 0.3 mousemove 500 700 sleep 0.3
 
 # The surfaces ("left top right bottom", Qt's decoration included) of the shown windows of this
 # title, top-most first; a minimized window is not shown.
@@ -67,7 +73,7 @@ window_surface() {
 }
 
 # Clicks, moving the pointer there first so that the surface has it before the button.
-click_at() { xdotool mousemove "$1" "$2" sleep 0.2 click 1; }
+click_at() { xdotool mousemove "$1" "$2" sleep 0.1 mousemove "$1" "$2" sleep 0.2 click 1; }
 # Clicks at twips in the client area below the decoration's 30-pixel title bar and 3-pixel border.
 click_inside() {
     read -r left top _ <<<"$1"
@@ -97,7 +103,8 @@ no_build_runs() { [ -z "$(builds)" ]; }
 # Ends the builds at once, by their process ids, and waits until the program has seen it (it asks
 # twice a second).
 end_build() {
-    kill $(builds) 2>/dev/null || true
+    local pid
+    for pid in $(builds); do kill "$pid" 2>/dev/null || true; done
     wait_until "the build has ended" no_build_runs
     sleep 1
 }
@@ -157,8 +164,8 @@ main=$(window_surface "Visual Basic Quillbar")
 click_inside "$main" 2000 510 # Filelist's field
 xdotool key ctrl+a type 'C:\WORK\TYPED.MAK'
 click_button "$main" maximize
-maximized() { [ "$(size_of "$(surface_of "Visual Basic Quillbar")")" = "1024x736" ]; }
-wait_until "the main window is maximized to weston's work area (it is at $(surface_of "Visual Basic Quillbar"))" maximized
+maximized() { [ "$(size_of "$(surface_of "Visual Basic Quillbar")")" = "1024x768" ]; }
+wait_until "the main window is maximized to weston's output (it is at $(surface_of "Visual Basic Quillbar"))" maximized
 click_button "$(surface_of "Visual Basic Quillbar")" maximize
 expect_surface "Visual Basic Quillbar" "$main" "a click on maximize and one on restore"
 minimize_and_bring_back "Visual Basic Quillbar" "$main"
