@@ -144,8 +144,8 @@ expect_fixed() {
 
 # A drag of a corner outwards leaves the window at its size: the lower right one, or where the
 # output ends there (a release outside weston's window would never reach it), another. Qt's
-# decoration misses the end of the drag, and so the next click on one of its buttons: the
-# window's own controls come next.
+# decoration misses the end of the drag, and so, now and then, the next click: a click on nothing
+# follows it.
 expect_not_resized() {
     local left top right bottom x y to_x to_y
     read -r left top right bottom <<<"$2"
@@ -154,6 +154,7 @@ expect_not_resized() {
     xdotool mousemove "$x" "$y" sleep 0.2 mousedown 1 mousemove $(((x + to_x) / 2)) $(((y + to_y) / 2)) \
         sleep 0.2 mousemove "$to_x" "$to_y" sleep 0.2 mouseup 1
     expect_surface "$1" "$2" "a drag of its corner" "${3:-}"
+    click_inside "$2" 45 45 # on nothing: the click after a drag may be lost
 }
 
 seed_profile "EXELevel=1" "Option1=$FAKE_VB" "Count=1" 'MAK1=C:\WORK\FIRST.MAK'
