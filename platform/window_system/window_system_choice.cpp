@@ -63,9 +63,10 @@ bool canReachCompositor(const QString& socketPath)
     return reached;
 }
 
-bool isWayland(const QString& platform)
+// Wayland alone: a list ("wayland;xcb") lets Qt try the next platform when one cannot start.
+bool isWaylandAlone(const QString& platform)
 {
-    return platform.section(u':', 0, 0).startsWith(QStringLiteral("wayland"));
+    return !platform.contains(u';') && platform.section(u':', 0, 0).startsWith(QStringLiteral("wayland"));
 }
 } // namespace
 
@@ -151,7 +152,7 @@ void RequireDisplay(int argc, char* argv[])
     QString platform = optionValue(arguments, QStringLiteral("platform"));
     if (platform.isEmpty())
         platform = qEnvironmentVariable(kPlatformVariable);
-    if (missing.isEmpty() && isWayland(platform) && qEnvironmentVariableIsEmpty("WAYLAND_SOCKET")) {
+    if (missing.isEmpty() && isWaylandAlone(platform) && qEnvironmentVariableIsEmpty("WAYLAND_SOCKET")) {
         const QString waylandDisplay = qEnvironmentVariable("WAYLAND_DISPLAY");
         const QString socket = WaylandSocketPath(waylandDisplay, qEnvironmentVariable("XDG_RUNTIME_DIR"));
         if (!canReachCompositor(socket))
