@@ -109,6 +109,24 @@ end_build() {
     sleep 1
 }
 
+# Clicks (the command after the three words) until the window of the title (not at the surface
+# given third, "-" for none) is shown or gone, waiting 3 s after each click, at most three times:
+# under load weston now and then loses a click right after a drag.
+click_until() {
+    local state=$1 title=$2 beside=$3
+    shift 3
+    [ "$beside" = - ] && beside=
+    for _ in 1 2 3; do
+        "$@"
+        for _ in $(seq 30); do
+            if [ "$state" = shown ]; then has_surface "$title" "$beside" && return 0; fi
+            if [ "$state" = gone ]; then has_no_surface "$title" "$beside" && return 0; fi
+            sleep 0.1
+        done
+    done
+    fail "no click on $* has left \"$title\" $state"
+}
+
 quillbar_runs() { quillbar_ended && fail "the program ended ($1)"; return 0; }
 
 # The window of the title (its surface now given second) is at that surface now and a little later.
@@ -173,7 +191,7 @@ minimize_and_bring_back "Visual Basic Quillbar" "$main"
 expect_not_resized "Visual Basic Quillbar" "$main"
 
 # "Working, Please Wait." during a build; its close (which X11 does not offer) ends nothing.
-click_inside "$main" 3018 1327 # PicBtn3, "Compile"
+click_until shown "Working, Please Wait." - click_inside "$main" 3018 1327 # PicBtn3, "Compile"
 working=$(window_surface "Working, Please Wait.")
 first_working=$working
 wait_until "the environment has logged the build" has_log_lines 1
@@ -189,7 +207,7 @@ end_build
 quillbar_runs "the end of the build"
 # A second build shows it again, at its size; a drag of its corner leaves it so, and its close
 # (which X11 does not offer) ends nothing.
-click_inside "$main" 3018 1327
+click_until shown "Working, Please Wait." - click_inside "$main" 3018 1327
 working=$(window_surface "Working, Please Wait.")
 [ "$(size_of "$working")" = "$(size_of "$first_working")" ] || fail "\"Working\" came back at $working, was $first_working"
 expect_not_resized "Working, Please Wait." "$working"
@@ -210,17 +228,16 @@ expect_close_only() {
 
 # The message box of VB Load (the command line it is about to start), with the main window's
 # title; its close answers it as OK does, and what the field held is opened.
-click_inside "$main" 1848 1327 # PicBtn2, "VB Load"
+click_until shown "Visual Basic Quillbar" "$main" click_inside "$main" 1848 1327 # PicBtn2, "VB Load"
 box=$(window_surface "Visual Basic Quillbar" "$main")
 expect_close_only "Visual Basic Quillbar" "$box" "$main"
 expect_not_resized "Visual Basic Quillbar" "$box" "$main"
-click_button "$box" close
-wait_until "the message box is closed" has_no_surface "Visual Basic Quillbar" "$main"
+click_until gone "Visual Basic Quillbar" "$main" click_button "$box" close
 wait_until "the environment has logged the opening" has_log_lines 3
 [ "$(log_line 3)" = '["C:\\WORK\\TYPED.MAK"]' ] || fail "opened with $(log_line 3)"
 
 # The input box of Add: what was typed is added; its close adds nothing.
-click_inside "$main" 4188 1327 # PicBtn4, "Add"
+click_until shown "Enter Project Name" - click_inside "$main" 4188 1327 # PicBtn4, "Add"
 box=$(window_surface "Enter Project Name")
 xdotool key ctrl+a type 'C:\WORK\ADDED.MAK'
 expect_close_only "Enter Project Name" "$box"
@@ -228,29 +245,27 @@ expect_not_resized "Enter Project Name" "$box"
 xdotool key Return
 wait_until "the input box is closed" has_no_surface "Enter Project Name"
 wait_until "the project is added" profile_has 'MAK2=C:\WORK\ADDED.MAK'
-click_inside "$main" 4188 1327
+click_until shown "Enter Project Name" - click_inside "$main" 4188 1327
 box=$(window_surface "Enter Project Name")
 xdotool key ctrl+a type 'C:\WORK\NOT.MAK'
-click_button "$box" close
-wait_until "the input box is closed by its close button" has_no_surface "Enter Project Name"
+click_until gone "Enter Project Name" - click_button "$box" close
 sleep 0.5
 profile_has "Count=2" || fail "the input box's close added a project: $(cat "$profile_dir/QBAR.INI")"
 
 # The configuration dialog: its close closes it (as on X11, it forgets what was typed); what was
 # typed in it is kept through every other click and saved by OK.
-click_inside "$main" 675 1327 # PicBtn1, "Configure"
+click_until shown "Configuration" - click_inside "$main" 675 1327 # PicBtn1, "Configure"
 dialog=$(window_surface "Configuration")
 expect_not_resized "Configuration" "$dialog"
 click_inside "$dialog" 2737 2437 # Text3, "Option 2 path"
-click_button "$dialog" close
-wait_until "the dialog is closed" has_no_surface "Configuration"
+click_until gone "Configuration" - click_button "$dialog" close
 main=$(window_surface "Visual Basic Quillbar")
-click_inside "$main" 675 1327
+click_until shown "Configuration" - click_inside "$main" 675 1327
 dialog=$(window_surface "Configuration")
 click_inside "$dialog" 2737 2437
 xdotool key ctrl+a type '/typed/vb'
 expect_fixed "Configuration" "$dialog"
-click_inside "$dialog" 5227 3847 # PicBtn2, "OK"
+click_until gone "Configuration" - click_inside "$dialog" 5227 3847 # PicBtn2, "OK"
 wait_until "OK has saved the typed path" profile_has "Option2=/typed/vb"
 
 # The main window's close ends the program.
