@@ -248,7 +248,8 @@ private slots:
         }
         for (int i = 1; i <= projects.size(); ++i)
             QCOMPARE(SettingsFixture::stored(QStringLiteral("MAK%1").arg(i)), projects[i - 1]);
-        QCOMPARE(SettingsFixture::stored(QStringLiteral("MAK%1").arg(storedBefore)), QString());
+        // Deleted, not left empty beyond "Count".
+        QVERIFY(!m_sandbox.read(kQbar).contains("MAK" + QByteArray::number(storedBefore) + '='));
     }
 
     void addStoresEditedDialogPath()
@@ -332,7 +333,9 @@ private slots:
         } else {
             SaveSettings();
         }
-        QVERIFY(other.waitForFinished(10000));
+        // Its end may have been seen already, while this instance's save was being put in place.
+        QVERIFY(other.state() == QProcess::NotRunning || other.waitForFinished(10000));
+        QCOMPARE(other.exitStatus(), QProcess::NormalExit);
         QCOMPARE(other.exitCode(), 0);
         QCOMPARE(m_list.entries(), entries);
         QCOMPARE(SettingsFixture::stored("Count"), QString::number(entries.size()));
