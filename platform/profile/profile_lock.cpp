@@ -8,7 +8,7 @@
 // and a FIFO there blocks that open for ever (no signal but SIGKILL ends it); and it retries after
 // 100, 200, 400 ms, where a lock is held for a few. Here nothing is opened but a regular file (a
 // folder, a link, a pipe, a device or a socket fails the save at once), never in a way that could
-// block, and never written to, and the wait is made of steps of a millisecond.
+// block, and never written to, and the wait is made of steps of a quarter of a millisecond.
 #include "platform/profile/profile_lock.h"
 
 #include <QDeadlineTimer>
@@ -26,7 +26,7 @@
 namespace {
 // A write holds the lock for milliseconds; waiting longer means the holder hangs.
 constexpr int kLockWaitMs = 2000;
-constexpr int kWaitStepUs = 1000;
+constexpr int kWaitStepUs = 250;
 // A lock file this process may not open (another user's, left by a crashed instance of theirs) cannot
 // be flocked, so whether it is held cannot be told; its holder would hold it no longer than a save
 // takes, well under a second. Beyond that age it is taken over. Twice the wait, so that of the saves
