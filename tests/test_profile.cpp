@@ -1058,6 +1058,33 @@ private slots:
         QCOMPARE(m_sandbox.read(kFile), QByteArray("[S]\r\nk=new\r\n"));
     }
 
+    // A save begun by an event that runs during the replace (a drop, say) waits for the file to be
+    // in place and goes on under the same lock: taking the lock anew, it would wait for itself.
+    void saveBegunWhileTheFileIsPutInPlace()
+    {
+        m_sandbox.write(kFile, "[S]\r\nk=old\r\n");
+        QObject receiver;
+        bool posted = false;
+        bool inner = false;
+        const auto observe = OverrideProfileReplaceObserver([&](const QString&) {
+            if (std::exchange(posted, true))
+                return;
+            QMetaObject::invokeMethod(
+                &receiver, [&inner] { inner = WritePrivateProfileString("S", "j", "1", kFile); }, Qt::QueuedConnection);
+        });
+        int waits = 0;
+        const auto observeWaits = OverrideProfileLockWaitObserver([&waits](const QString&) { ++waits; });
+        {
+            const ProfileWriteBatch save(kFile);
+            QVERIFY(WritePrivateProfileString("S", "k", "new", kFile));
+        }
+        QCoreApplication::processEvents(); // in case the event came only after the save
+        QVERIFY(inner);
+        QCOMPARE(waits, 0);
+        QCOMPARE(m_sandbox.read(kFile), QByteArray("[S]\r\nk=new\r\nj=1\r\n"));
+        QCOMPARE(QDir(m_sandbox.profileDir()).entryList(QDir::Files | QDir::Hidden), QStringList{kFile});
+    }
+
     // A file the user may not write is not replaced, though the folder would let the rename through;
     // one that is replaced keeps its mode, owner and group.
     void readOnlyFileNotReplaced()
