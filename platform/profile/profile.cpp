@@ -4,11 +4,15 @@
 // changes: profile_rules.cpp and profile_text.cpp; the lock: profile_lock.cpp; the replace:
 // profile_replace.cpp. Here, how they make the calls:
 // - Every call reads the file afresh: other programs (Visual Basic) change VB.INI behind our back.
+//   Inside a ProfileReadBatch (a load of the settings) each file is looked up and read once, so that
+//   a load takes one state of each file, and its dozens of keys cost one read.
 // - A write is done under a lock file beside the file (<name>.lock), so that two instances writing at
 //   once cannot undo each other's change; the file itself is only ever replaced whole, and only when
 //   its bytes change. Inside a ProfileWriteBatch the writes share the batch's lock and change the
 //   file in memory; the batch's end replaces it once, so that a program killed in the middle of a
-//   save leaves the old file or the new one. The lock is let go only once the file is in place.
+//   save leaves the old file or the new one. The lock is let go only once the file is in place. A
+//   batch one of whose writes is refused leaves the file as it was: a save writes all its keys or
+//   none (a count raised for a project that could not be stored would show an empty entry).
 // - A write that fails says why once on standard error: the callers never look at the result. A
 //   batch (a save) says it again, if it fails for the same reason as an earlier one.
 #include "platform/profile/profile.h"
@@ -57,6 +61,45 @@ QString writablePath(const QString& fileName)
     return path;
 }
 
+// What the open read batches have looked up and read: the file each name stands for, the bytes of
+// each file.
+struct ReadFiles {
+    int depth = 0;
+    std::map<QString, QString> paths;
+    std::map<QString, ProfileFileBytes> files;
+};
+
+ReadFiles& readFiles()
+{
+    static ReadFiles reads;
+    return reads;
+}
+
+// A write changes what the reads after it see, and may make a file that a name did not stand for.
+void forgetReads()
+{
+    readFiles().paths.clear();
+    readFiles().files.clear();
+}
+
+QString readPath(const QString& fileName)
+{
+    ReadFiles& reads = readFiles();
+    if (reads.depth == 0)
+        return ProfileReadPath(fileName);
+    const auto known = reads.paths.find(fileName);
+    return known != reads.paths.end() ? known->second : reads.paths.emplace(fileName, ProfileReadPath(fileName)).first->second;
+}
+
+ProfileFileBytes readFile(const QString& path)
+{
+    ReadFiles& reads = readFiles();
+    if (reads.depth == 0)
+        return ReadProfileFile(path);
+    const auto known = reads.files.find(path);
+    return known != reads.files.end() ? known->second : reads.files.emplace(path, ReadProfileFile(path)).first->second;
+}
+
 // A file inside an open batch: read once under the batch's lock, the batch's writes applied to it in
 // memory, and put in place once, when the outermost batch ends, so that a save is one replace of
 // the file and an end at any moment leaves the old file or the new one.
@@ -64,6 +107,7 @@ struct PendingFile {
     std::unique_ptr<ProfileLock> lock;
     ProfileFileBytes file;
     bool changed = false;
+    bool refused = false; // one of its writes was: the file is left as it was
     int depth = 1;
 };
 
@@ -110,6 +154,7 @@ PendingFile& beginBatch(const QString& path)
     if (replacing() && replacing()->path == path && *replacing()->lock) {
         WaitForProfileReplacement();
         pending.lock = std::move(*replacing()->lock);
+        replacing()->file = nullptr; // in place now, and this batch's reads come from its own
     } else {
         pending.lock = std::make_unique<ProfileLock>(path);
     }
@@ -126,8 +171,9 @@ QString endBatch(const QString& path)
     if (!open || --open->depth > 0)
         return {};
     PendingFile pending = std::move(pendingFiles().extract(path).mapped());
-    if (!pending.changed)
+    if (!pending.changed || pending.refused)
         return {};
+    forgetReads();
     const std::optional<Replacing> outer = replacing();
     replacing() = Replacing{path, &pending.file, &pending.lock};
     const QString reason = ReplaceProfileFile(path, pending.file.bytes);
@@ -142,12 +188,14 @@ bool changeFile(const QString& fileName, Change change)
     const QString path = writablePath(fileName);
     if (path.isEmpty())
         return false;
+    forgetReads();
     const bool ownBatch = pendingFile(path) == nullptr;
     PendingFile& pending = ownBatch ? beginBatch(path) : *pendingFile(path);
     bool done = false;
     if (!pending.lock->held()) {
         refuse(path, pending.lock->failure());
     } else if (ProfileChange result = change(pending.file); result.failed()) {
+        pending.refused = true;
         if (!result.silent)
             refuse(path, result.refusal);
     } else {
@@ -167,15 +215,15 @@ bool changeFile(const QString& fileName, Change change)
 int GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultText,
                             QString& buffer, int capacity, const QString& fileName)
 {
-    const QString path = ProfileReadPath(fileName);
+    const QString path = readPath(fileName);
     const PendingFile* pending = pendingFile(path);
     ProfileFileBytes file;
     if (pending && pending->lock->held())
         file = pending->file;
-    else if (replacing() && replacing()->path == path)
+    else if (replacing() && replacing()->path == path && replacing()->file)
         file = *replacing()->file;
     else
-        file = ReadProfileFile(path);
+        file = readFile(path);
     if (file.readable) {
         const ProfileText text(std::move(file.bytes));
         const ProfileSpot spot = text.find(QStringView(section).trimmed(), QStringView(key).trimmed());
@@ -187,7 +235,9 @@ int GetPrivateProfileString(const QString& section, const QString& key, const QS
 
 bool ProfileFileExists(const QString& fileName)
 {
-    return QFileInfo::exists(ProfileReadPath(fileName));
+    // In a read batch, as the batch has read it: its reads and this answer see one state of the file.
+    const QString path = readPath(fileName);
+    return readFiles().depth > 0 ? readFile(path).exists : QFileInfo::exists(path);
 }
 
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
@@ -245,4 +295,15 @@ ProfileWriteBatch::~ProfileWriteBatch()
         return;
     if (const QString reason = endBatch(m_path); !reason.isEmpty())
         refuse(m_path, reason);
+}
+
+ProfileReadBatch::ProfileReadBatch()
+{
+    ++readFiles().depth;
+}
+
+ProfileReadBatch::~ProfileReadBatch()
+{
+    if (--readFiles().depth == 0)
+        forgetReads();
 }
