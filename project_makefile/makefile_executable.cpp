@@ -46,13 +46,6 @@ struct Place {
             joined += (joined.endsWith(separator) ? QString() : QString(separator)) + name;
         return joined;
     }
-    // Wine finds a file below a Linux folder, as below a drive, whatever the case of its names.
-    QString linuxPath() const
-    {
-        return windows() ? LinuxPathOfName(path())
-                         : PathIgnoringCase(folder, names, QDir::AllEntries | QDir::Hidden | QDir::System
-                                                               | QDir::NoDotAndDotDot);
-    }
 };
 
 // The folder a makefile lies in.
@@ -89,6 +82,23 @@ std::optional<QByteArray> makefileBytes(const QString& linuxPath)
 
 } // namespace
 
+// Wine finds a file below a Linux folder, as below a drive, whatever the case of its names; the part
+// of the path that is there as named (the makefile's folder, at least) is taken as it stands.
+QString LinuxPathOfExecutable(const QString& path)
+{
+    if (IsWindowsPath(path))
+        return LinuxPathOfName(path);
+    if (!path.startsWith(u'/'))
+        return {};
+    const QStringList names = path.split(u'/', Qt::SkipEmptyParts);
+    qsizetype there = names.size();
+    while (there > 0 && !QFileInfo::exists(u'/' + names.first(there).join(u'/')))
+        --there;
+    // cleanPath: below "/" the look-up joins with a second '/'.
+    return QDir::cleanPath(PathIgnoringCase(u'/' + names.first(there).join(u'/'), names.sliced(there),
+                                            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+}
+
 MakefileKeys ReadMakefileKeys(QByteArrayView bytes)
 {
     MakefileKeys keys;
@@ -124,5 +134,5 @@ MakefileExecutable ExecutableOfMakefile(const QString& projectText)
     const Place makefileFolder = folderOfMakefile(makefile);
     const Place folder = keys.path && !keys.path->isEmpty() ? resolved(makefileFolder, *keys.path) : makefileFolder;
     const Place executable = resolved(folder, *keys.exeName);
-    return {executable.path(), executable.linuxPath()};
+    return {executable.path(), LinuxPathOfExecutable(executable.path())};
 }

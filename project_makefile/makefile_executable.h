@@ -26,9 +26,14 @@ struct MakefileExecutable {
     /// is one ("C:\WORK\TOOL.EXE"), else a Linux path. Empty when unknown: no ExeName, or a makefile
     /// that cannot be read.
     QString path;
-    /// The Linux path of that file (see LinuxPathOfName); empty when it cannot be found out.
+    /// The Linux path of that file when the makefile was read (see LinuxPathOfExecutable); empty
+    /// when it cannot be found out.
     QString file;
 };
+
+/// Where the executable at a path as MakefileExecutable::path gives it is now: looked up again, as
+/// Wine finds it, since a build may make it under a name that differs only in case.
+QString LinuxPathOfExecutable(const QString& path);
 
 /// The executable of the makefile a project text names: ExeName; a name without a drive lies in the
 /// folder a Path line names, else in the makefile's folder.

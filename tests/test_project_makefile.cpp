@@ -306,6 +306,11 @@ void TestProjectMakefile::outcomeFromFileTimes_data()
     // ... and during the build: the file written is dated before the build's start.
     QTest::newRow("clock stepped back during the build: written, dated before the start")
         << std::optional<qint64>(-60) << "write, dated an hour back" << BuildOutcome::Made;
+    // Wine writes a new file under the name as the makefile gives it, and finds an old one whatever
+    // its case.
+    QTest::newRow("appeared under a name in another case") << absent << "write tool.exe" << BuildOutcome::Made;
+    QTest::newRow("written under a name in another case")
+        << std::optional<qint64>(-3600) << "write tool.exe, the old one gone" << BuildOutcome::Made;
     QTest::newRow("only its permissions changed") << std::optional<qint64>(-3600) << "chmod" << BuildOutcome::NotMade;
 }
 
@@ -355,6 +360,11 @@ void TestProjectMakefile::outcomeFromFileTimes()
     } else if (during == u"write, dated an hour back") {
         QVERIFY(writeBytes(exe, "MZ new build"));
         QVERIFY(setModified(exe, -3600));
+    } else if (during == u"write tool.exe") {
+        QVERIFY(writeBytes(folder + QStringLiteral("/tool.exe"), "MZ new build"));
+    } else if (during == u"write tool.exe, the old one gone") {
+        QVERIFY(QFile::remove(exe));
+        QVERIFY(writeBytes(folder + QStringLiteral("/tool.exe"), "MZ new build"));
     } else if (during == u"chmod") {
         QVERIFY(QFile::setPermissions(exe, QFile::ReadOwner));
     }
