@@ -46,7 +46,7 @@ BuildOutcomeWatch::BuildOutcomeWatch(const QString& projectText)
 
 BuildOutcome BuildOutcomeWatch::outcome() const
 {
-    return CompareBuildOutcome(m_atStart, StateOfExecutable(m_executable.file));
+    return CompareBuildOutcome(m_atStart, StateOfExecutable(LinuxPathOfExecutable(m_executable.path)));
 }
 
 QString BuildOutcomeWatch::sentence(BuildOutcome outcome) const
