@@ -51,6 +51,11 @@ QString BuildCommandLine(const QString& project)
     return program + QStringLiteral(" /M ") + FileNameForProgram(program, project);
 }
 
+void StartBuild(const QString& project)
+{
+    State().BuildInstance = Shell(BuildCommandLine(project), SW_MINIMIZE);
+}
+
 void VBLoad()
 {
     ErrorTrap trap;
@@ -80,9 +85,7 @@ void Compile()
         working.Refresh();
         working.Label1->repaint();
     });
-    QString commandLine;
-    trap.run([&] { commandLine = BuildCommandLine(projectText()); });
-    trap.run([&] { State().BuildInstance = Shell(commandLine, SW_MINIMIZE); });
+    trap.run([] { StartBuild(projectText()); });
     if (trap.errorRemembered()) {
         trap.run([] { Working().hide(); });
         MsgBox(kStartFailedText, MB_ICONINFORMATION, kStartFailedTitle);

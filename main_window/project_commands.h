@@ -10,6 +10,11 @@ QString OpenCommandLine(const QString& project);
 /// The command line that has Visual Basic build a project: the program, " /M ", the project.
 QString BuildCommandLine(const QString& project);
 
+/// Starts Visual Basic building a project, minimized, and keeps its instance handle in
+/// BuildInstance: Compile's start, and a build from the command line. Throws ShellError when
+/// nothing starts.
+void StartBuild(const QString& project);
+
 /// VB Load: starts Visual Basic with the project in Filelist.
 void VBLoad();
 /// Compile: shows Working, starts the build minimized and starts watching it.

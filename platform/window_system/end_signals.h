@@ -9,3 +9,6 @@
 /// while a modal box is up, whose handler has begun too; then as soon as the box is answered.
 /// `end` runs once, however many signals arrive. Call it once, with the application object made.
 void EndOnTerminationSignals(std::function<void()> end);
+
+/// The first of the signals that end the program, for its exit status; 0 before any has arrived.
+int EndingSignal();
