@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -98,4 +99,13 @@ void EndOnTerminationSignals(std::function<void()> end)
 int EndingSignal()
 {
     return g_firstSignal;
+}
+
+void EndByEndingSignal()
+{
+    if (g_firstSignal == 0)
+        return;
+    std::fflush(nullptr);
+    ::signal(g_firstSignal, SIG_DFL);
+    ::raise(g_firstSignal);
 }
