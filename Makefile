@@ -44,6 +44,7 @@ bench:
 	$(BUILD_DIR)/bench/bench_module_usage
 	$(BUILD_DIR)/bench/bench_profile
 	$(BUILD_DIR)/bench/bench_settings
+	$(BUILD_DIR)/bench/bench_compile_wait
 	xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" $(BUILD_DIR)/bench/bench_startup \
 		--benchmark_filter=Ratio --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
