@@ -59,6 +59,14 @@ expect() {
     ! grep -qi 'plugin' <<<"$err" || fail "$what: a Qt plugin was loaded: $err"
 }
 
+# The help says all of it, with no display either.
+run --help
+[ "$status" -eq 0 ] || fail "--help: status $status"
+for words in "--compile <MAKEFILE>" "--list" "Exit status: 0 when the executable was made" "2 on a wrong command line" \
+    "leaves the build running"; do
+    grep -qF -- "$words" <<<"$out" || fail "--help does not say \"$words\":"$'\n'"$out"
+done
+
 # The list as the window shows it: VB.INI's four recent files first (an empty one as an empty
 # line) when "Load VB.INI Files" is on, then the projects.
 seed_profile "VBINI=0" "Count=2" 'MAK1=C:\A\ONE.MAK' "MAK2=$work/TOOL.MAK" 'MAK3=C:\NOT\SHOWN.MAK'
