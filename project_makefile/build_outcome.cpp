@@ -33,7 +33,7 @@ QString BuildOutcomeSentence(const QString& projectText, const QString& executab
         break;
     }
     if (executablePath.isEmpty())
-        return QStringLiteral("%1: the build has ended; its makefile names no executable").arg(project);
+        return QStringLiteral("%1: the build has ended; which executable it makes is not known").arg(project);
     return QStringLiteral("%1: the build has ended; whether %2 was made is not known").arg(project, executablePath);
 }
 

@@ -78,12 +78,16 @@ Place resolved(const Place& folder, const QString& name)
     return {folder.folder, folder.names + WindowsPathNames(name)};
 }
 
+// Only a plain file is read: opening a named pipe would wait for a writer that may never come.
 std::optional<QByteArray> makefileBytes(const QString& linuxPath)
 {
     QFile file(linuxPath);
-    if (QFileInfo(linuxPath).isDir() || !file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(linuxPath).isFile() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return file.read(kMaxMakefileBytes);
+    QByteArray bytes = file.read(kMaxMakefileBytes);
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
 }
 
 } // namespace

@@ -73,8 +73,10 @@ QString LinuxPathOfWindowsPath(QStringView windowsPath)
     const QDir::Filters filters = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
     QFileInfo entry = FindEntryIgnoringCase(WinePrefix() + QStringLiteral("/dosdevices"),
                                             windowsPath.first(2).toString().toLower(), filters);
-    return entry.exists() ? PathIgnoringCase(entry.filePath(), WindowsPathNames(windowsPath.sliced(3)), filters)
-                          : QString();
+    // The drive's own folder rather than its link, so that the path reads as the file's place.
+    return entry.exists()
+        ? PathIgnoringCase(entry.canonicalFilePath(), WindowsPathNames(windowsPath.sliced(3)), filters)
+        : QString();
 }
 
 // As Wine finds it: the folders from the path itself up to "/" are compared, by identity rather than
