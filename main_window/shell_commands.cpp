@@ -47,11 +47,11 @@ int CompileFromShell(const QString& makefile)
     LoadSettings();
     const QString project = projectText(makefile);
     if (MakefileName(project).isEmpty()) {
-        say(QStringLiteral("there is no project to build"));
+        say(QStringLiteral("there is no project to build; nothing was started"));
         return kNotMade;
     }
     if (MakefileKnownMissing(project)) {
-        say(QStringLiteral("cannot find the makefile \"%1\"; nothing was started").arg(MakefileName(project)));
+        say(QStringLiteral("the file %1 cannot be found; nothing was started").arg(MakefileName(project)));
         return kNotMade;
     }
     // Before the start: a signal during it is then taken up by the wait, not left to kill the tool.

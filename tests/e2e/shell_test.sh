@@ -103,6 +103,19 @@ run --compile "$work/GONE.MAK"
 expect "makefile missing" 1 "" "$work/GONE.MAK"
 [ "$(log_lines)" -eq 0 ] || fail "a build started for a missing makefile"
 
+run --compile ""
+expect "no makefile" 1 "" "there is no project to build"
+[ "$(log_lines)" -eq 0 ] || fail "a build started without a makefile"
+
+# A name with a blank, from the current folder, reaches Visual Basic as one argument.
+mkdir -p "$work/my projects"
+cp "$work/TOOL.MAK" "$work/my projects/TOOL.MAK"
+cd "$work"
+run --compile "my projects/TOOL.MAK"
+cd - >/dev/null
+expect "a name with a blank" 1 "TOOL.MAK: $work/my projects/TOOL.EXE was not made" ""
+[ "$(log_line 1)" = "[\"/M\",\"$work/my projects/TOOL.MAK\"]" ] || fail "built with $(log_line 1)"
+
 # Nothing could start: the reason on standard error.
 seed_profile "EXELevel=1" "Option1=$sandbox/no-such-vb"
 run --compile "$work/TOOL.MAK"
