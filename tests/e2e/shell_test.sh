@@ -97,6 +97,13 @@ sleep 0.5
 run --compile "$work/TOOL.MAK"
 expect "not made" 1 "TOOL.MAK: $exe was not made" ""
 
+# A makefile that names no executable: whether one was made cannot be told, which is no success.
+printf '%s\r\n' 'Form1.frm' 'Title="Tool"' >"$work/NONAME.MAK"
+run --compile "$work/NONAME.MAK"
+[ "$status" -eq 1 ] || fail "no executable named: status $status, expected 1"
+[[ $out == "NONAME.MAK: "* && $out != *"was made"* && $(wc -l <<<"$out") -eq 1 ]] ||
+    fail "no executable named: printed \"$out\""
+
 # A makefile that is not there: nothing starts.
 rm -f "$QUILLBAR_FAKE_VB_LOG"
 run --compile "$work/GONE.MAK"
