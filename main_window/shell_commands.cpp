@@ -46,12 +46,8 @@ int CompileFromShell(const QString& makefile)
 {
     LoadSettings();
     const QString project = projectText(makefile);
-    if (MakefileName(project).isEmpty()) {
-        say(QStringLiteral("there is no project to build; nothing was started"));
-        return kNotMade;
-    }
-    if (MakefileKnownMissing(project)) {
-        say(QStringLiteral("the file %1 cannot be found; nothing was started").arg(MakefileName(project)));
+    if (const std::optional<StartRefusal> refusal = RefusalToStart(project, true)) {
+        say(refusal->text);
         return kNotMade;
     }
     // Before the start: a signal during it is then taken up by the wait, not left to kill the tool.

@@ -111,7 +111,7 @@ expect "makefile missing" 1 "" "$work/GONE.MAK"
 [ "$(log_lines)" -eq 0 ] || fail "a build started for a missing makefile"
 
 run --compile ""
-expect "no makefile" 1 "" "there is no project to build"
+expect "no makefile" 1 "" "There is no project to build."
 [ "$(log_lines)" -eq 0 ] || fail "a build started without a makefile"
 
 # A name with a blank, from the current folder, reaches Visual Basic as one argument.
