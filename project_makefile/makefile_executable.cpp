@@ -84,10 +84,7 @@ std::optional<QByteArray> makefileBytes(const QString& linuxPath)
     QFile file(linuxPath);
     if (!QFileInfo(linuxPath).isFile() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QByteArray bytes = file.read(kMaxMakefileBytes);
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    return file.read(kMaxMakefileBytes); // a read that fails gives no bytes, so no ExeName
 }
 
 } // namespace

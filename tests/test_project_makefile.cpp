@@ -14,6 +14,8 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <future>
 #include <optional>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
@@ -224,7 +226,17 @@ void TestProjectMakefile::makefilesThatCannotBeRead()
         makefile = QStringLiteral("Q:\\WORK\\TOOL.MAK");
     }
 
-    const MakefileExecutable executable = ExecutableOfMakefile(makefile);
+    // On a thread of its own, so that a reading that waits on the pipe fails the test rather than
+    // hanging it: the pipe is then given a writer, which lets the reading end.
+    auto reading = std::async(std::launch::async, [&makefile] { return ExecutableOfMakefile(makefile); });
+    if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        const int writer = ::open(QFile::encodeName(makefile).constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+        reading.wait();
+        QFAIL("reading the makefile waited");
+    }
+    const MakefileExecutable executable = reading.get();
     QDir::setCurrent(m_root.path());
     QCOMPARE(executable.path, QString());
     QCOMPARE(executable.file, QString());

@@ -11,7 +11,7 @@
 
 #include <csignal>
 
-/// A private session bus (dbus-daemon of its own, no service activation) that
+/// A private session bus (dbus-daemon of its own with PRIVATE_SESSION_BUS_CONF) that
 /// DBUS_SESSION_BUS_ADDRESS names while the fixture lives, optionally with the stand-in notification
 /// service (NOTIFICATION_SERVICE_PATH) on it, which logs each Notify call.
 class SessionBusFixture final {
@@ -21,18 +21,9 @@ public:
     explicit SessionBusFixture(Service service)
         : m_oldAddress(qgetenv("DBUS_SESSION_BUS_ADDRESS"))
     {
-        // The session configuration without its service folders: nothing starts on its own.
-        QFile config(m_dir.filePath(QStringLiteral("bus.conf")));
-        if (config.open(QIODevice::WriteOnly))
-            config.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                         " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                         "<busconfig><type>session</type><listen>unix:dir=" + QFile::encodeName(m_dir.path())
-                         + "</listen><policy context=\"default\"><allow send_destination=\"*\"/>"
-                           "<allow own=\"*\"/><allow receive_sender=\"*\"/></policy></busconfig>\n");
-        config.close();
         m_daemon.start(QStringLiteral("dbus-daemon"),
                        {QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
-                        QStringLiteral("--config-file=") + config.fileName()});
+                        QStringLiteral("--config-file=" PRIVATE_SESSION_BUS_CONF)});
         if (!m_daemon.waitForStarted() || !m_daemon.waitForReadyRead(10000))
             return;
         m_address = m_daemon.readLine().trimmed();
