@@ -299,6 +299,7 @@ void TestMainWindow::pictureButtonsDisabledByABuildAreGreyed()
     qputenv("QUILLBAR_FAKE_VB_MS", "1500");
     State().EXELevel = 1;
     State().VbExePath = fake.program();
+    form.Filelist->setEditText(QStringLiteral("D:\\WORK\\TOOL.MAK")); // an empty field builds nothing
     Compile();
     QVERIFY(!button->isEnabled());
     const QImage disabled = button->grab().toImage();
