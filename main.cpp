@@ -4,6 +4,7 @@
 #include "platform/toolkit/load_picture.h"
 #include "platform/window_system/control_style.h"
 #include "platform/window_system/end_signals.h"
+#include "platform/window_system/runtime_folder.h"
 #include "platform/window_system/window_system_choice.h"
 
 #include <QApplication>
@@ -52,6 +53,7 @@ int main(int argc, char* argv[])
 
     const bool chosenForTheUser = ChooseWindowSystem(argc, argv);
     RequireDisplay(argc, argv);
+    QuietMissingRuntimeFolderNote();
     QApplication app(argc, argv);
     if (chosenForTheUser)
         ForgetPlatformChoice();
