@@ -11,6 +11,7 @@
 #include "platform/toolkit/load_picture.h"
 #include "platform/toolkit/picture_button.h"
 #include "platform/toolkit/program_end.h"
+#include "platform/window_system/window_frame.h"
 #include "resources/main_window_layout.h"
 #include "settings/project_list.h"
 #include "settings/settings_file.h"
@@ -32,6 +33,7 @@ namespace layout = main_window_layout;
 MainWindow::MainWindow()
     : Form(QStringLiteral("Form1"), layout::kForm, BorderStyle::FixedDouble)
 {
+    SetWindowKind(*this, WindowKind::Main);
     Label1 = control<QLabel>("Label1");
     Filelist = control<QComboBox>("Filelist");
     PicBtn1 = control<MabryPictureButton>("PicBtn1");

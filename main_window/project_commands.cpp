@@ -32,20 +32,17 @@ std::optional<BuildOutcomeWatch>& watchedBuild()
     return watch;
 }
 
-// Whether a command may start Visual Basic with a project; when not, says why. A makefile known to
-// be gone would only have Visual Basic start, complain and wait to be closed by hand.
+// Whether a command may start Visual Basic with a project; when not, says why.
 bool mayStartWith(const QString& project, bool building)
 {
-    if (building && MakefileName(project).isEmpty()) {
-        MsgBox(kNoProjectText, MB_ICONINFORMATION);
-        return false;
-    }
-    if (MakefileKnownMissing(project)) {
-        MsgBox(QStringLiteral("The file %1 cannot be found.").arg(MakefileName(project)), MB_ICONEXCLAMATION,
-               kStartFailedTitle);
-        return false;
-    }
-    return true;
+    const std::optional<StartRefusal> refusal = RefusalToStart(project, building);
+    if (!refusal)
+        return true;
+    if (refusal->reason == StartRefusal::Reason::NoProject)
+        MsgBox(refusal->text, MB_ICONINFORMATION);
+    else
+        MsgBox(refusal->text, MB_ICONEXCLAMATION, kStartFailedTitle);
+    return false;
 }
 
 QString programPath()
@@ -69,6 +66,18 @@ void setPictureButtonsEnabled(bool enabled)
 }
 } // namespace
 
+std::optional<StartRefusal> RefusalToStart(const QString& project, bool building)
+{
+    if (building && MakefileName(project).isEmpty())
+        return StartRefusal{StartRefusal::Reason::NoProject, kNoProjectText};
+    // A makefile known to be gone would only have Visual Basic start, complain and wait to be
+    // closed by hand.
+    if (MakefileKnownMissing(project))
+        return StartRefusal{StartRefusal::Reason::MakefileMissing,
+                            QStringLiteral("The file %1 cannot be found.").arg(MakefileName(project))};
+    return std::nullopt;
+}
+
 QString OpenCommandLine(const QString& project)
 {
     const QString program = programPath();
@@ -79,6 +88,11 @@ QString BuildCommandLine(const QString& project)
 {
     const QString program = programPath();
     return program + QStringLiteral(" /M ") + FileNameForProgram(program, project);
+}
+
+void StartBuild(const QString& project)
+{
+    State().BuildInstance = Shell(BuildCommandLine(project), SW_MINIMIZE);
 }
 
 void VBLoad()
@@ -116,11 +130,9 @@ void Compile()
         working.Refresh();
         working.Label1->repaint();
     });
-    QString commandLine;
-    trap.run([&] { commandLine = BuildCommandLine(project); });
     // Before the start, which may write the executable at once.
     watchedBuild().emplace(project);
-    trap.run([&] { State().BuildInstance = Shell(commandLine, SW_MINIMIZE); });
+    trap.run([&] { StartBuild(project); });
     if (trap.errorRemembered()) {
         watchedBuild().reset();
         trap.run([] { Working().hide(); });

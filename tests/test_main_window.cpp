@@ -784,21 +784,26 @@ void TestMainWindow::textDroppedIntoTheFieldIsCopied()
 void TestMainWindow::deleteInTheOpenListRemovesTheHighlightedProject_data()
 {
     QTest::addColumn<int>("row");
+    QTest::addColumn<int>("deletes");
     QTest::addColumn<QStringList>("projects");
-    QTest::newRow("a project") << 5 << QStringList{"P1.MAK", "P3.MAK"};
-    QTest::newRow("a recent file of VB.INI") << 1 << QStringList{"P1.MAK", "P2.MAK", "P3.MAK"};
+    QTest::newRow("a project") << 5 << 1 << QStringList{"P1.MAK", "P3.MAK"};
+    QTest::newRow("a recent file of VB.INI") << 1 << 1 << QStringList{"P1.MAK", "P2.MAK", "P3.MAK"};
+    // The second Delete takes the project that moved up into the highlighted row, not the one after.
+    QTest::newRow("the first project, twice") << 4 << 2 << QStringList{"P3.MAK"};
 }
 
 void TestMainWindow::deleteInTheOpenListRemovesTheHighlightedProject()
 {
     QFETCH(int, row);
+    QFETCH(int, deletes);
     QFETCH(QStringList, projects);
     WindowFixture fixture;
     QAbstractItemView* view = openTheListOfRecentFilesAndProjects(fixture);
     QVERIFY(view);
     MainWindow& form = Form1();
     view->setCurrentIndex(form.Filelist->model()->index(row, 0));
-    QTest::keyClick(view, Qt::Key_Delete);
+    for (int n = 0; n < deletes; ++n)
+        QTest::keyClick(view, Qt::Key_Delete);
     QCOMPARE(entries(*form.Filelist), (QStringList{"R1.MAK", "R2.MAK", "R3.MAK", "R4.MAK"} + projects));
     QCOMPARE(SettingsFixture::stored("Count"), QString::number(projects.size()));
     // Still open, on the same row: the next entry, or the same recent file.

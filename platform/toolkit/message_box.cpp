@@ -1,7 +1,7 @@
 #include "platform/toolkit/message_box.h"
 
 #include "platform/toolkit/application_title.h"
-#include "platform/toolkit/dialog_title_bar.h"
+#include "platform/window_system/window_frame.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -29,6 +29,7 @@ void MsgBox(const QString& text, int type, const QString& title)
     const QMessageBox::Icon icon = type == MB_ICONINFORMATION ? QMessageBox::Information
         : type == MB_ICONEXCLAMATION                          ? QMessageBox::Warning
                                                               : QMessageBox::NoIcon;
-    QMessageBox box(icon, caption, text, QMessageBox::Ok, QApplication::activeWindow(), kCloseOnlyDialogFlags);
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    SetWindowKind(box, WindowKind::Box);
     box.exec();
 }
