@@ -37,6 +37,9 @@ std::optional<QString> refusal(const QUrl& url)
     // A line break would end the line of QBAR.INI, a NUL the name.
     if (name.contains(u'\n') || name.contains(u'\r') || name.contains(QChar(0)))
         return QStringLiteral("its name holds a line break or a NUL");
+    // The command line takes double quotes away wherever they stand.
+    if (name.contains(u'"'))
+        return QStringLiteral("its name holds a double quote");
     const QFileInfo file(name);
     if (file.isSymLink() && !file.exists())
         return QStringLiteral("it is a link that leads nowhere");
