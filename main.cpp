@@ -2,6 +2,7 @@
 #include "main_window/window_links.h"
 #include "platform/toolkit/controls_3d.h"
 #include "platform/toolkit/load_picture.h"
+#include "platform/window_system/control_style.h"
 #include "platform/window_system/end_signals.h"
 #include "platform/window_system/runtime_folder.h"
 #include "platform/window_system/window_system_choice.h"
@@ -56,6 +57,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     if (chosenForTheUser)
         ForgetPlatformChoice();
+    UseControlStyle();
     // Wayland compositors match the window to quillbar.desktop, and so to its icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("quillbar"));
     QApplication::setWindowIcon(ApplicationIcon());

@@ -7,6 +7,7 @@
 #include "platform/toolkit/twips.h"
 #include "settings/settings_links.h"
 #include "styling/window_styling.h"
+#include "support/picture_source.h"
 #include "support/settings_fixture.h"
 #include "support/pixel_probes.h"
 #include "support/warning_log.h"
@@ -228,10 +229,10 @@ void TestMainWindow::pictureButtonsShowTheirOwnPictures_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("picture");
-    QTest::newRow("Configure") << "PicBtn1" << ":/pictures/configure.xpm";
-    QTest::newRow("VB Load") << "PicBtn2" << ":/pictures/vb_load.xpm";
-    QTest::newRow("Compile") << "PicBtn3" << ":/pictures/compile.xpm";
-    QTest::newRow("Add") << "PicBtn4" << ":/pictures/add.xpm";
+    QTest::newRow("Configure") << "PicBtn1" << "configure";
+    QTest::newRow("VB Load") << "PicBtn2" << "vb_load";
+    QTest::newRow("Compile") << "PicBtn3" << "compile";
+    QTest::newRow("Add") << "PicBtn4" << "add";
 }
 
 void TestMainWindow::pictureButtonsShowTheirOwnPictures()
@@ -241,7 +242,7 @@ void TestMainWindow::pictureButtonsShowTheirOwnPictures()
     WindowFixture fixture;
     const auto* button = Form1().findChild<MabryPictureButton*>(name);
     QVERIFY(button);
-    QCOMPARE(button->picture().toImage(), QImage(picture).convertToFormat(button->picture().toImage().format()));
+    QCOMPARE(button->picture().toImage(), PictureSource(picture).convertToFormat(button->picture().toImage().format()));
 }
 
 void TestMainWindow::pictureButtonsDisabledByABuildAreGreyed_data()
@@ -431,7 +432,7 @@ void TestMainWindow::theIconIsTheFilingDrawer()
     const QIcon icon = ApplicationIcon();
     QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
     const QImage shown = icon.pixmap(32, 32).toImage();
-    QCOMPARE(shown, QImage(QStringLiteral(":/pictures/app_icon.xpm")).convertToFormat(shown.format()));
+    QCOMPARE(shown, PictureSource(QStringLiteral("app_icon")).convertToFormat(shown.format()));
 }
 
 void TestMainWindow::minMinimizes()

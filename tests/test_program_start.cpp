@@ -395,26 +395,32 @@ void TestProgramStart::recordsTheProgramThatRunsAScript_data()
 {
     QTest::addColumn<QByteArray>("firstLine");
     QTest::addColumn<QString>("program"); // empty: none to be found
+    // The words of the #! line, split at runs of blanks as env -S splits it, and the script's path.
+    QTest::addColumn<int>("leadingWords");
 
     const QString sh = QStandardPaths::findExecutable(QStringLiteral("sh"));
-    QTest::newRow("interpreter") << QByteArray("#!/bin/sh") << QStringLiteral("/bin/sh");
-    QTest::newRow("interpreter and argument") << QByteArray("#! /bin/sh -e ") << QStringLiteral("/bin/sh");
-    QTest::newRow("env and a name") << QByteArray("#!/usr/bin/env sh") << sh;
+    QTest::newRow("interpreter") << QByteArray("#!/bin/sh") << QStringLiteral("/bin/sh") << 2;
+    QTest::newRow("interpreter and argument") << QByteArray("#! /bin/sh -e ") << QStringLiteral("/bin/sh") << 3;
+    QTest::newRow("env and a name") << QByteArray("#!/usr/bin/env sh") << sh << 3;
     QTest::newRow("env -S, a setting, a name and options")
-        << QByteArray("#!/usr/bin/env -S LC_ALL=C sh -e") << sh;
-    QTest::newRow("env with a setting alone") << QByteArray("#!/usr/bin/env LC_ALL=C") << QString();
+        << QByteArray("#!/usr/bin/env -S LC_ALL=C sh -e") << sh << 6;
+    QTest::newRow("env -S, runs of blanks and tabs")
+        << QByteArray("#!/usr/bin/env -S  sh\t\t-e\t -u") << sh << 6;
+    QTest::newRow("env with a setting alone") << QByteArray("#!/usr/bin/env LC_ALL=C") << QString() << 3;
 }
 
 void TestProgramStart::recordsTheProgramThatRunsAScript()
 {
     QFETCH(QByteArray, firstLine);
     QFETCH(QString, program);
+    QFETCH(int, leadingWords);
     const QString script = writeFile(QStringLiteral("runs.sh"), firstLine + "\nexit 0\n",
                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const std::optional<StartedProgram> started = FindStartedProgram(Shell(script, SW_MINIMIZE));
     QVERIFY(started.has_value());
     const auto* asScript = std::get_if<ScriptProgram>(&started->kind);
     QVERIFY(asScript != nullptr);
+    QCOMPARE(asScript->leadingWords, std::size_t(leadingWords));
     if (program.isEmpty()) {
         QVERIFY(!asScript->interpreter.has_value());
         return;
