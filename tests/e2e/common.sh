@@ -17,21 +17,31 @@ bus_services() {
 
 # Ends what the test started, however it ends: the program, the window manager, and a session bus
 # of the manager's own (bus_pid) with the services it started (xfwm4's xfconfd), which would
-# outlive it; those are waited for.
+# outlive it; each is waited for before the sandbox is removed.
 end_what_was_started() {
     local services=()
     if [ -n "${bus_pid:-}" ]; then
         mapfile -t services < <(bus_services)
     fi
     kill "${quillbar_pid:-}" "${wm_pid:-}" "${services[@]}" "${bus_pid:-}" 2>/dev/null || true
+    # A manager writes its settings as it ends: the sandbox goes once everything has (a removal
+    # meanwhile fails with "Directory not empty").
     local pid
-    for pid in "${services[@]}"; do
-        for _ in $(seq 50); do
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
+    for pid in ${quillbar_pid:-} ${wm_pid:-} "${services[@]}"; do
+        wait_for_end "$pid"
     done
     rm -rf "$sandbox"
+}
+
+# Waits up to 5 s for a process to end (gone, or a zombie not yet reaped), then kills it.
+wait_for_end() {
+    local state
+    for _ in $(seq 50); do
+        state=$(ps -o stat= -p "$1") || return 0
+        [[ $state == Z* ]] && return 0
+        sleep 0.1
+    done
+    kill -9 "$1" 2>/dev/null || true
 }
 trap end_what_was_started EXIT
 export XDG_CONFIG_HOME="$sandbox/config"
