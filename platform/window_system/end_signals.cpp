@@ -92,8 +92,14 @@ void EndOnTerminationSignals(std::function<void()> end)
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int number : kSignals)
+    for (const int number : kSignals) {
+        // A hang-up ignored from the start is what nohup asks for: a build waited for from a
+        // terminal that is then closed must go on being waited for.
+        struct sigaction previous {};
+        if (number == SIGHUP && ::sigaction(number, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+            continue;
         ::sigaction(number, &action, nullptr);
+    }
 }
 
 int EndingSignal()

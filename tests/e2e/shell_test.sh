@@ -188,4 +188,22 @@ for signal in TERM INT; do
     [ ! -s "$sandbox/out" ] || fail "SIG$signal: printed $(cat "$sandbox/out")"
     kill "$build"
 done
+# Under nohup a hang-up is ignored from the start: the wait goes on to the build's end.
+rm -f "$QUILLBAR_FAKE_VB_LOG"
+QUILLBAR_FAKE_VB_MS=60000 bash -c 'trap "" HUP; exec "$0" "$@"' "$QUILLBAR" --compile "$work/TOOL.MAK" \
+    >"$sandbox/out" 2>"$sandbox/err" &
+quillbar_pid=$!
+wait_until "the build has been logged" has_log_lines 1
+build=$(running "$sandbox/fake_vb")
+[ -n "$build" ] || fail "nohup: no build runs"
+started+=("$build")
+kill -s HUP "$quillbar_pid"
+sleep 0.3
+kill -0 "$quillbar_pid" 2>/dev/null || fail "nohup: a hang-up ended the wait: $(cat "$sandbox/err")"
+kill "$build"
+status=0
+wait "$quillbar_pid" || status=$?
+quillbar_pid=
+[ "$status" -ne 129 ] || fail "nohup: ended by the hang-up"
+! grep -qF "left running" "$sandbox/err" || fail "nohup: said the build was left running"
 echo "PASS: shell"
