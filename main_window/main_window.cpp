@@ -1,6 +1,7 @@
 #include "main_window/main_window.h"
 
 #include "config_dialog/config_dialog.h"
+#include "main_window/filelist_marks.h"
 #include "main_window/filelist_removal.h"
 #include "main_window/project_commands.h"
 #include "main_window/project_drop.h"
@@ -43,6 +44,7 @@ MainWindow::MainWindow()
     Command3D2 = control<SSCommand>("Command3D2");
     m_projectList = std::make_unique<FilelistControl>(*Filelist);
     new FilelistRemoval(*Filelist);
+    new FilelistMarks(*Filelist);
     new ProjectDrop(*this, *Filelist->lineEdit(), *PicBtn4);
 
     Timer1.setObjectName(QStringLiteral("Timer1"));

@@ -26,8 +26,10 @@ void MsgBox(const QString& text, int type, const QString& title)
         responder()(text, type, caption);
         return;
     }
-    QMessageBox box(type == MB_ICONINFORMATION ? QMessageBox::Information : QMessageBox::NoIcon,
-                    caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    const QMessageBox::Icon icon = type == MB_ICONINFORMATION ? QMessageBox::Information
+        : type == MB_ICONEXCLAMATION                          ? QMessageBox::Warning
+                                                              : QMessageBox::NoIcon;
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, QApplication::activeWindow());
     SetWindowKind(box, WindowKind::Box);
     box.exec();
 }

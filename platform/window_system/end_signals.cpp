@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -24,6 +25,7 @@ constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 constexpr int kModalRecheckMs = 100;
 
 int g_pipe[2] = {-1, -1};
+int g_firstSignal = 0;
 
 void onSignal(int number)
 {
@@ -51,6 +53,8 @@ private:
     {
         char bytes[16];
         while (::read(g_pipe[0], bytes, sizeof bytes) > 0) {
+            if (g_firstSignal == 0)
+                g_firstSignal = bytes[0];
         }
         runWhenNoHandlerRuns();
     }
@@ -88,6 +92,26 @@ void EndOnTerminationSignals(std::function<void()> end)
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int number : kSignals)
+    for (const int number : kSignals) {
+        // A hang-up ignored from the start is what nohup asks for: a build waited for from a
+        // terminal that is then closed must go on being waited for.
+        struct sigaction previous {};
+        if (number == SIGHUP && ::sigaction(number, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+            continue;
         ::sigaction(number, &action, nullptr);
+    }
+}
+
+int EndingSignal()
+{
+    return g_firstSignal;
+}
+
+void EndByEndingSignal()
+{
+    if (g_firstSignal == 0)
+        return;
+    std::fflush(nullptr);
+    ::signal(g_firstSignal, SIG_DFL);
+    ::raise(g_firstSignal);
 }
