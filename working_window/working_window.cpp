@@ -16,6 +16,8 @@ WorkingWindow::WorkingWindow()
     Label1 = control<QLabel>("Label1");
     // A progress note, not a window to work in: no minimize or maximize box.
     SetTitleBar(*this, TitleBar::CaptionOnly);
+    // Screen readers speak a notification when it appears, wherever the focus is.
+    setAccessibleRole(QAccessible::Notification);
 }
 
 void WorkingWindow::onLoad()

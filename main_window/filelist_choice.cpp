@@ -1,0 +1,37 @@
+#include "main_window/filelist_choice.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QEvent>
+#include <QItemSelectionModel>
+
+FilelistChoice::FilelistChoice(QComboBox& box)
+    : QObject(&box)
+    , m_box(box)
+{
+    connect(m_box.view()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &FilelistChoice::onSelectionChanged);
+    m_box.view()->installEventFilter(this);
+}
+
+bool FilelistChoice::eventFilter(QObject* watched, QEvent* event)
+{
+    // The closed list highlights nothing, so that choosing even the entry it last showed counts.
+    if (watched == m_box.view() && event->type() == QEvent::Hide)
+        m_box.view()->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
+    return false;
+}
+
+void FilelistChoice::onSelectionChanged(const QItemSelection& selected)
+{
+    // The mouse and the keys move the list's current entry together with its selection; a screen
+    // reader's action selects an entry and leaves the current one where it was.
+    const QModelIndexList rows = selected.indexes();
+    if (rows.size() != 1 || rows.front() == m_box.view()->currentIndex())
+        return;
+    const int row = rows.front().row();
+    m_box.hidePopup();
+    m_box.setCurrentIndex(row);
+    // The field takes the entry's text even when the box's current row already was this one.
+    m_box.setEditText(m_box.itemText(row));
+}
