@@ -7,11 +7,15 @@ import os
 import subprocess
 import sys
 import time
+import warnings
 
 import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, Gio, GLib  # noqa: E402
+
+# Atspi 2.46 marks the action-name call deprecated but offers no other.
+warnings.filterwarnings("ignore", category=DeprecationWarning)
 
 PROFILE = os.path.join(os.environ["XDG_CONFIG_HOME"], "quillbar", "QBAR.INI")
 FAKE_VB = os.environ["FAKE_VB"]
@@ -92,7 +96,7 @@ def checked(node):
 
 
 def act(node, action):
-    names = [Atspi.Action.get_name(node, i) for i in range(node.get_n_actions())]
+    names = [Atspi.Action.get_action_name(node, i) for i in range(node.get_n_actions())]
     if action not in names:
         fail(f"{node.get_role_name()} \"{node.get_name()}\" offers {names}, not {action}")
     node.do_action(names.index(action))
