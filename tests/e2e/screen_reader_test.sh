@@ -78,14 +78,6 @@ start_quillbar
 main=$(window_named "Visual Basic Quillbar")
 wait_said "Project Makefile"
 
-# Keys as typed, to the window that has the focus.
-keys_to() {
-    local window=$1
-    shift
-    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-    xdotool key --delay 100 "$@"
-}
-
 # Tab to Configure, Space: the dialog is announced as a dialog; Escape cancels it.
 keys_to "$main" Tab
 wait_said "Configure push button"

@@ -87,6 +87,14 @@ expect_centred_frame() {
 }
 
 # The active window's id, in decimal as xdotool prints ids.
+# Types keys as a user does, into this window, activated first through the manager.
+keys_to() {
+    local window=$1
+    shift
+    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+    xdotool key --delay 100 "$@"
+}
+
 active_window() { xdotool getactivewindow 2>/dev/null; }
 
 is_active() { [ "$(active_window)" = "$1" ]; }
