@@ -71,9 +71,3 @@ void Announce(QWidget& window, const QString& sentence)
     QAccessibleEvent shown(announcement, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 }
-
-QString LastAnnouncement(const QWidget& window)
-{
-    const Announcement* announcement = announcementOf(window);
-    return announcement ? announcement->sentence : QString();
-}

@@ -8,6 +8,3 @@ class QWidget;
 /// Has screen readers speak the sentence, as a notification of the window. Does nothing while
 /// no screen reader listens.
 void Announce(QWidget& window, const QString& sentence);
-
-/// The last sentence announced for the window, empty if none.
-QString LastAnnouncement(const QWidget& window);
