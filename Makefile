@@ -11,7 +11,7 @@ WARNINGS_AS_ERRORS ?=
 CMAKE_OPTIONS = --log-level=WARNING -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	$(if $(WARNINGS_AS_ERRORS),-DQUILLBAR_WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS))
 
-.PHONY: deps configure program build run test bench install package sanitize fuzz clean
+.PHONY: deps configure program build run test bench bench-startup bench-build install package sanitize fuzz clean
 
 # Installs only what is missing, and is silent when nothing is.
 deps:
@@ -37,15 +37,30 @@ test: build
 # The benchmarks (Google Benchmark): the usage count among a crowd of processes, the profile and
 # settings layers, and start-up against a bare window on an X server of its own. They are built
 # from here on in this build folder.
-bench:
-	@./tools/install-deps bench
-	@cmake -S . -B $(BUILD_DIR) $(CMAKE_OPTIONS) -DQUILLBAR_BENCHMARKS=ON
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
+bench: bench-build
 	$(BUILD_DIR)/bench/bench_module_usage
 	$(BUILD_DIR)/bench/bench_profile
 	$(BUILD_DIR)/bench/bench_settings
-	xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" $(BUILD_DIR)/bench/bench_startup \
-		--benchmark_filter=Ratio --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	$(startup_benchmarks)
+
+# Start-up alone, against the bare window, on an X server of its own: the instructions to the first
+# frame (callgrind, the median of STARTUP_RUNS runs) and the time and memory to it (the medians of
+# four times as many runs, the two programs in turn).
+bench-startup: bench-build
+	$(startup_benchmarks)
+
+STARTUP_RUNS ?= 5
+define startup_benchmarks
+xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" $(BUILD_DIR)/bench/bench_first_frame \
+	--benchmark_repetitions=$(STARTUP_RUNS) --benchmark_report_aggregates_only=true
+xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" $(BUILD_DIR)/bench/bench_startup --benchmark_filter=Ratio \
+	--benchmark_repetitions=$$(( 4 * $(STARTUP_RUNS) )) --benchmark_report_aggregates_only=true
+endef
+
+bench-build:
+	@./tools/install-deps bench
+	@cmake -S . -B $(BUILD_DIR) $(CMAKE_OPTIONS) -DQUILLBAR_BENCHMARKS=ON
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # DESTDIR, when given, is put in front of every installed path (for staging and packaging).
 install: build

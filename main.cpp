@@ -2,7 +2,9 @@
 #include "main_window/window_links.h"
 #include "platform/toolkit/controls_3d.h"
 #include "platform/toolkit/load_picture.h"
+#include "platform/window_system/control_style.h"
 #include "platform/window_system/end_signals.h"
+#include "platform/window_system/runtime_folder.h"
 #include "platform/window_system/window_system_choice.h"
 
 #include <QApplication>
@@ -51,9 +53,11 @@ int main(int argc, char* argv[])
 
     const bool chosenForTheUser = ChooseWindowSystem(argc, argv);
     RequireDisplay(argc, argv);
+    QuietMissingRuntimeFolderNote();
     QApplication app(argc, argv);
     if (chosenForTheUser)
         ForgetPlatformChoice();
+    UseControlStyle();
     // Wayland compositors match the window to quillbar.desktop, and so to its icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("quillbar"));
     QApplication::setWindowIcon(ApplicationIcon());

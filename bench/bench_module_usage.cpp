@@ -5,10 +5,10 @@
 // drift of the machine touches all three alike, and gives their ratios.
 //
 //   build/bench/bench_module_usage
+#include "bench/benchmark_main.h"
 #include "platform/programs/module_usage.h"
 #include "platform/programs/program_start.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -252,12 +252,5 @@ void registerBenchmarks()
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    registerBenchmarks();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, registerBenchmarks);
 }

@@ -20,13 +20,12 @@
 // Quillbar gets its own settings folder (XDG_CONFIG_HOME in a temporary directory) with a QBAR.INI
 // of 20 projects and a VB.INI, so the user's own files are neither read nor written.
 // BM_StartupRatio starts both in turn each iteration and reports quillbar/bare.
-#include "bench/profile_fixtures.h"
+#include "bench/benchmark_main.h"
+#include "bench/startup_profile.h"
 #include "resources/main_window_layout.h"
-#include "tests/support/profile_sandbox.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -48,7 +47,6 @@ using Clock = std::chrono::steady_clock;
 // Both programs show this caption; the window is told by it.
 constexpr const char* kCaption = main_window_layout::kCaption;
 constexpr auto kTimeLimit = std::chrono::seconds(20);
-constexpr int kProjects = 20;
 
 // A window can be gone by the time its title is asked for; Xlib's default handler would end us.
 int ignoreXError(Display*, XErrorEvent*)
@@ -261,20 +259,6 @@ QString quillbarPath()
     return qEnvironmentVariable("QUILLBAR", QStringLiteral(QUILLBAR_PATH));
 }
 
-/// The settings folder quillbar starts with: the bench's own, never the user's.
-class StartupProfile final {
-public:
-    StartupProfile()
-    {
-        m_sandbox.write(QStringLiteral("VB.INI"), TypicalVbIni());
-        m_sandbox.write(QStringLiteral("QBAR.INI"), SettingsWithProjects(kProjects));
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
-
-private:
-    ProfileSandbox m_sandbox;
-};
-
 // Sums over the iterations, reported as averages.
 void setCounters(benchmark::State& state, const std::string& prefix, const Start& sum)
 {
@@ -355,12 +339,5 @@ BENCHMARK(BM_StartupRatio)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char* argv[])
 {
-    // QProcess wants an application object for its bookkeeping of child processes.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -26,5 +26,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
 # Without it Qt runs through XWayland on a Wayland desktop, which works but looks less at home.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# Visual Basic is a Windows program: most users run it under Wine, which the default, C:\VB\VB.EXE,
+# needs; a native VB.EXE or a wrapper of one's own does without.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wine")
 
 include(CPack)

@@ -7,12 +7,15 @@ void FilelistControl::clear()
     m_box.clear();
 }
 
-void FilelistControl::insert(const QString& text, int position)
+void FilelistControl::insert(const QStringList& texts, int position)
 {
-    // Inserting into an empty box makes the entry current and copies it into the field; the
-    // field's text is the list owner's to set, so keep it.
+    if (texts.isEmpty())
+        return;
+    // Inserting into an empty box makes the first entry current and copies it into the field; the
+    // field's text is the list owner's to set, so keep it. All at once: the box and its views then
+    // take in one change rather than one an entry.
     const QString field = m_box.currentText();
-    m_box.insertItem(position, text);
+    m_box.insertItems(position, texts);
     m_box.setEditText(field);
 }
 

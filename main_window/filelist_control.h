@@ -10,7 +10,7 @@ public:
     explicit FilelistControl(QComboBox& box) : m_box(box) {}
 
     void clear() override;
-    void insert(const QString& text, int position) override;
+    void insert(const QStringList& texts, int position) override;
     QString entry(int position) const override;
     int count() const override;
     void setCurrentText(const QString& text) override;

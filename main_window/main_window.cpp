@@ -24,7 +24,7 @@ FormSlot<MainWindow> Form1;
 
 QIcon ApplicationIcon()
 {
-    return QIcon(LoadPicture(QStringLiteral(":/pictures/app_icon.xpm")));
+    return QIcon(LoadPicture("app_icon"));
 }
 
 namespace layout = main_window_layout;

@@ -31,8 +31,8 @@ inline constexpr std::array<ControlSpec, 17> kControls{{
     {.name = "Check3D7", .kind = CheckBox3D,    .place = { 120, 2730,  375,  345}, .tabIndex =  8, .accessibleName = "Option 3"},
     {.name = "Text4",    .kind = TextBox,       .place = { 630, 2760, 4215,  315}, .tabIndex =  9, .caption = "E:\\VB\\VB.EXE", .accessibleName = "Option 3 path"},
     {.name = "Label4",   .kind = Label,         .place = {5130, 2820, 1275,  255},                 .caption = "Option 3", .backColor = kLightGrayColor},
-    {.name = "PicBtn1",  .kind = PictureButton, .place = { 180, 3480, 1695,  735}, .tabIndex = 10, .caption = "Cancel", .picture = ":/pictures/cancel.xpm"},
-    {.name = "PicBtn2",  .kind = PictureButton, .place = {4380, 3480, 1695,  735}, .tabIndex = 11, .caption = " OK", .picture = ":/pictures/ok.xpm"},
+    {.name = "PicBtn1",  .kind = PictureButton, .place = { 180, 3480, 1695,  735}, .tabIndex = 10, .caption = "Cancel", .picture = "cancel"},
+    {.name = "PicBtn2",  .kind = PictureButton, .place = {4380, 3480, 1695,  735}, .tabIndex = 11, .caption = " OK", .picture = "ok"},
 }};
 
 inline constexpr std::array<LineSpec, 4> kLines{{

@@ -20,10 +20,10 @@ inline constexpr std::array<ControlSpec, 8> kControls{{
     // .place: {left, top, width, height} in twips; a field not given keeps the default in ControlSpec
     {.name = "Command3D2", .kind = CommandButton3D, .place = {4860, 1380,  765,  405}, .tabIndex =  7, .caption = "Exit", .foreColor = kDarkBlue},
     {.name = "Command3D1", .kind = CommandButton3D, .place = {4860,  870,  765,  405}, .tabIndex =  6, .caption = "Min", .foreColor = kDarkBlue},
-    {.name = "PicBtn4",    .kind = PictureButton,   .place = {3660,  870, 1056,  915}, .tabIndex =  5, .caption = "Add", .picture = ":/pictures/add.xpm"},
-    {.name = "PicBtn3",    .kind = PictureButton,   .place = {2490,  870, 1056,  915}, .tabIndex =  4, .caption = "Compile", .picture = ":/pictures/compile.xpm"},
-    {.name = "PicBtn2",    .kind = PictureButton,   .place = {1320,  870, 1056,  915}, .tabIndex =  3, .caption = "VB Load", .picture = ":/pictures/vb_load.xpm"},
-    {.name = "PicBtn1",    .kind = PictureButton,   .place = { 150,  870, 1050,  915}, .tabIndex =  2, .caption = "Configure", .picture = ":/pictures/configure.xpm"},
+    {.name = "PicBtn4",    .kind = PictureButton,   .place = {3660,  870, 1056,  915}, .tabIndex =  5, .caption = "Add", .picture = "add"},
+    {.name = "PicBtn3",    .kind = PictureButton,   .place = {2490,  870, 1056,  915}, .tabIndex =  4, .caption = "Compile", .picture = "compile"},
+    {.name = "PicBtn2",    .kind = PictureButton,   .place = {1320,  870, 1056,  915}, .tabIndex =  3, .caption = "VB Load", .picture = "vb_load"},
+    {.name = "PicBtn1",    .kind = PictureButton,   .place = { 150,  870, 1050,  915}, .tabIndex =  2, .caption = "Configure", .picture = "configure"},
     {.name = "Filelist",   .kind = ComboBox,        .place = { 240,  360, 5295,  300}, .tabIndex =  1, .caption = "Filelist", .backColor = kLightGrayColor, .accessibleName = "Project Makefile"},
     {.name = "Label1",     .kind = Label,           .place = { 144,   36, 3540,  228},                 .caption = "Project Makefile", .backColor = kLightGrayColor},
 }};

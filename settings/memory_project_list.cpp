@@ -7,9 +7,11 @@ void MemoryProjectList::clear()
     m_entries.clear();
 }
 
-void MemoryProjectList::insert(const QString& text, int position)
+void MemoryProjectList::insert(const QStringList& texts, int position)
 {
-    m_entries.insert(std::clamp<qsizetype>(position, 0, m_entries.size()), text);
+    qsizetype at = std::clamp<qsizetype>(position, 0, m_entries.size());
+    for (const QString& text : texts)
+        m_entries.insert(at++, text);
 }
 
 QString MemoryProjectList::entry(int position) const

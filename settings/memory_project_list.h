@@ -9,8 +9,8 @@ class MemoryProjectList final : public ProjectListControl {
 public:
     /// Removes every entry.
     void clear() override;
-    /// Puts an entry at a position; one outside 0 to the number of entries is taken as the nearest end.
-    void insert(const QString& text, int position) override;
+    /// Puts entries from a position on; one outside 0 to the number of entries is taken as the nearest end.
+    void insert(const QStringList& texts, int position) override;
     /// The text at a position, or empty text when there is no entry there.
     QString entry(int position) const override;
     /// The number of entries.

@@ -28,10 +28,10 @@ void LoadRecentFiles()
     list.clear();
     if (State().VBINI == 1) {
         const QString vbIni = VbIniFile();
-        for (int i = 1; i <= kRecentFiles; ++i) {
-            const QString key = QStringLiteral("RecentFile") + QString::number(i);
-            list.insert(ReadProfileText(vbIni, kVbIniSection, key), i - 1);
-        }
+        QStringList recent;
+        for (int i = 1; i <= kRecentFiles; ++i)
+            recent << ReadProfileText(vbIni, kVbIniSection, QStringLiteral("RecentFile") + QString::number(i));
+        list.insert(recent, 0);
     }
     list.setCurrentText(list.entry(0));
 }
@@ -40,8 +40,10 @@ void LoadProjectEntries()
 {
     const AppState& state = State();
     ProjectListControl& list = Links().projectList();
+    QStringList projects;
     for (int i = 1; i <= state.Count; ++i)
-        list.insert(ReadSetting(projectKey(i)), state.VBINI == 1 ? i + kRecentFiles - 1 : i - 1);
+        projects << ReadSetting(projectKey(i));
+    list.insert(projects, state.VBINI == 1 ? kRecentFiles : 0);
     if (state.VBINI == 0)
         list.setCurrentText(list.entry(0));
 }

@@ -21,6 +21,8 @@ void writeNumber(const QString& key, int value)
 
 void LoadSettings()
 {
+    // One state of each file, VB.INI and QBAR.INI, each read once.
+    const ProfileReadBatch reads;
     AppState& state = State();
     state.VbPath = ReadProfileText(VbIniFile(), kVbIniSection, QStringLiteral("vbpath"));
     state.Minimize = readNumber(QStringLiteral("Minimize"));

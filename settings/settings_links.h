@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -10,8 +11,8 @@ public:
     virtual ~ProjectListControl() = default;
     /// Removes every entry.
     virtual void clear() = 0;
-    /// Puts an entry at a position from 0 to the number of entries.
-    virtual void insert(const QString& text, int position) = 0;
+    /// Puts entries, in order, from a position from 0 to the number of entries on.
+    virtual void insert(const QStringList& texts, int position) = 0;
     /// The text at a position, or empty text when there is no entry there.
     virtual QString entry(int position) const = 0;
     /// The number of entries.

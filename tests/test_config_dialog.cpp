@@ -64,7 +64,9 @@ void TestConfigDialog::layoutHasItsControlsAndFocusOrder()
     const QList<QWidget*> expected{dialog.Check3D1, dialog.Check3D2, dialog.Check3D3, dialog.Check3D4,
                                    dialog.Check3D5, dialog.Text2,    dialog.Check3D6, dialog.Text3,
                                    dialog.Check3D7, dialog.Text4,    dialog.PicBtn1,  dialog.PicBtn2};
-    QCOMPARE(FocusOrder(dialog.Check3D1, expected), expected);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(TabOrder(dialog.Check3D1, expected), expected + QList<QWidget*>{dialog.Check3D1});
 }
 
 void TestConfigDialog::theFocusStartsOnTheFirstOption()

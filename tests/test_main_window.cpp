@@ -7,13 +7,16 @@
 #include "platform/toolkit/twips.h"
 #include "settings/settings_links.h"
 #include "styling/window_styling.h"
+#include "support/picture_source.h"
 #include "support/settings_fixture.h"
 #include "support/pixel_probes.h"
+#include "support/warning_log.h"
 #include "support/window_fixture.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,12 +24,20 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QSysInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 
 #include <functional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 
 Q_DECLARE_METATYPE(std::function<QWidget&()>)
 
@@ -80,6 +91,21 @@ QStringList pickFromContextMenu(QWidget* target, const QPoint& pos, const QStrin
     QCoreApplication::processEvents(); // the timer runs now if no menu's loop ran it
     return items;
 }
+
+// Shows the main window holding four recent files and three projects and opens its list; null when
+// the list did not open.
+QAbstractItemView* openTheListOfRecentFilesAndProjects(WindowFixture& fixture)
+{
+    fixture.profiles.write("VB.INI", kRecentFiles);
+    fixture.profiles.write("QBAR.INI", kThreeProjects);
+    MainWindow& form = Form1();
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return nullptr;
+    form.Filelist->showPopup();
+    QAbstractItemView* view = form.Filelist->view();
+    return QTest::qWaitFor([view] { return view->isVisible(); }) ? view : nullptr;
+}
 } // namespace
 
 Q_DECLARE_METATYPE(MenuAsk)
@@ -96,6 +122,8 @@ private slots:
     void eachWindowHasItsTitleBarButtons();
     void pictureButtonsShowTheirOwnPictures_data();
     void pictureButtonsShowTheirOwnPictures();
+    void pictureButtonsDisabledByABuildAreGreyed_data();
+    void pictureButtonsDisabledByABuildAreGreyed();
     void controlsKeepTheirColours_data();
     void controlsKeepTheirColours();
     void aKeyRightAfterStartUpGoesToFilelist_data();
@@ -112,12 +140,19 @@ private slots:
     void configureHidesTheMainWindowAndShowsTheDialog();
     void droppedFilesAreAdded_data();
     void droppedFilesAreAdded();
+    void droppedFilesAreStoredSoThatTheyWork_data();
+    void droppedFilesAreStoredSoThatTheyWork();
+    void textDroppedIntoTheFieldIsCopied_data();
+    void textDroppedIntoTheFieldIsCopied();
     void deleteInTheOpenListRemovesTheHighlightedProject_data();
     void deleteInTheOpenListRemovesTheHighlightedProject();
     void contextMenusOfferRemoval_data();
     void contextMenusOfferRemoval();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
+    void aLeftClickInTheOpenListPicksTheEntry_data();
+    void aLeftClickInTheOpenListPicksTheEntry();
+    void enterInTheFieldAddsNoEntry();
 };
 
 void TestMainWindow::initTestCase()
@@ -171,7 +206,9 @@ void TestMainWindow::windowHasItsCaptionSizeAndFocusOrder()
 
     const QList<QWidget*> expected{form.Filelist, form.PicBtn1, form.PicBtn2, form.PicBtn3,
                                    form.PicBtn4, form.Command3D1, form.Command3D2};
-    QCOMPARE(FocusOrder(form.Filelist, expected), expected);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(TabOrder(form.Filelist, expected), expected + QList<QWidget*>{form.Filelist});
     QCOMPARE(form.Label1->focusPolicy(), Qt::NoFocus);
 }
 
@@ -207,10 +244,10 @@ void TestMainWindow::pictureButtonsShowTheirOwnPictures_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("picture");
-    QTest::newRow("Configure") << "PicBtn1" << ":/pictures/configure.xpm";
-    QTest::newRow("VB Load") << "PicBtn2" << ":/pictures/vb_load.xpm";
-    QTest::newRow("Compile") << "PicBtn3" << ":/pictures/compile.xpm";
-    QTest::newRow("Add") << "PicBtn4" << ":/pictures/add.xpm";
+    QTest::newRow("Configure") << "PicBtn1" << "configure";
+    QTest::newRow("VB Load") << "PicBtn2" << "vb_load";
+    QTest::newRow("Compile") << "PicBtn3" << "compile";
+    QTest::newRow("Add") << "PicBtn4" << "add";
 }
 
 void TestMainWindow::pictureButtonsShowTheirOwnPictures()
@@ -220,7 +257,71 @@ void TestMainWindow::pictureButtonsShowTheirOwnPictures()
     WindowFixture fixture;
     const auto* button = Form1().findChild<MabryPictureButton*>(name);
     QVERIFY(button);
-    QCOMPARE(button->picture().toImage(), QImage(picture).convertToFormat(button->picture().toImage().format()));
+    QCOMPARE(button->picture().toImage(), PictureSource(picture).convertToFormat(button->picture().toImage().format()));
+}
+
+void TestMainWindow::pictureButtonsDisabledByABuildAreGreyed_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Configure") << "PicBtn1";
+    QTest::newRow("VB Load") << "PicBtn2";
+    QTest::newRow("Compile") << "PicBtn3";
+    QTest::newRow("Add") << "PicBtn4";
+}
+
+namespace {
+// The most saturated colour of a part of an image, and its darkest pixel's lightness.
+struct Colours {
+    int saturation = 0;
+    int darkest = 255;
+};
+Colours coloursOf(const QImage& image, const QRect& part)
+{
+    Colours colours;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        for (int x = part.left(); x <= part.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            colours.saturation = std::max(colours.saturation, c.hsvSaturation());
+            colours.darkest = std::min(colours.darkest, c.lightness());
+        }
+    }
+    return colours;
+}
+} // namespace
+
+// While a build runs the picture buttons are disabled, and must look it: the picture without its
+// colours, the caption grey rather than black, so that nobody clicks on and wonders.
+void TestMainWindow::pictureButtonsDisabledByABuildAreGreyed()
+{
+    QFETCH(QString, name);
+    WindowFixture fixture;
+    FakeVbFixture fake;
+    MainWindow& form = Form1();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* button = form.findChild<MabryPictureButton*>(name);
+    QVERIFY(button);
+    // The picture above, the caption in the lower third (the button's text below its picture).
+    const QRect picture(button->width() / 2 - 16, 8, 32, 32);
+    const QRect caption(6, button->height() * 2 / 3, button->width() - 12, button->height() / 3 - 6);
+    const QImage enabled = button->grab().toImage();
+    QVERIFY(coloursOf(enabled, picture).saturation > 100);
+    QVERIFY(coloursOf(enabled, caption).darkest < 40); // black text: the probe sees the caption
+
+    qputenv("QUILLBAR_FAKE_VB_MS", "1500");
+    State().EXELevel = 1;
+    State().VbExePath = fake.program();
+    Compile();
+    QVERIFY(!button->isEnabled());
+    const QImage disabled = button->grab().toImage();
+    const Colours picturePart = coloursOf(disabled, picture);
+    const Colours captionPart = coloursOf(disabled, caption);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Timer1.isActive(), 15000);
+    qunsetenv("QUILLBAR_FAKE_VB_MS");
+    QVERIFY2(picturePart.saturation < 40, qPrintable(QString::number(picturePart.saturation)));
+    const QColor grey = button->palette().color(QPalette::Disabled, QPalette::ButtonText);
+    QVERIFY2(captionPart.darkest >= grey.lightness() - 8 && captionPart.darkest < 180,
+             qPrintable(QStringLiteral("%1 for %2").arg(captionPart.darkest).arg(grey.name())));
 }
 
 void TestMainWindow::controlsKeepTheirColours_data()
@@ -346,7 +447,7 @@ void TestMainWindow::theIconIsTheFilingDrawer()
     const QIcon icon = ApplicationIcon();
     QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
     const QImage shown = icon.pixmap(32, 32).toImage();
-    QCOMPARE(shown, QImage(QStringLiteral(":/pictures/app_icon.xpm")).convertToFormat(shown.format()));
+    QCOMPARE(shown, PictureSource(QStringLiteral("app_icon")).convertToFormat(shown.format()));
 }
 
 void TestMainWindow::minMinimizes()
@@ -463,6 +564,21 @@ void TestMainWindow::droppedFilesAreAdded()
     QFETCH(QString, current);
     WindowFixture fixture;
     FakeVbFixture fake;
+    // "/w/" stands for a folder of real makefiles, as a file manager offers only files that are there.
+    QTemporaryDir folder;
+    const auto real = [&folder](QString path) {
+        return path.startsWith(QStringLiteral("/w/")) ? path.replace(0, 2, folder.path()) : path;
+    };
+    for (QUrl& url : urls) {
+        if (url.isLocalFile() && url.toLocalFile().startsWith(QStringLiteral("/w/"))) {
+            url = QUrl::fromLocalFile(real(url.toLocalFile()));
+            QFile makefile(url.toLocalFile());
+            QVERIFY(makefile.open(QIODevice::WriteOnly));
+        }
+    }
+    for (QString& name : added)
+        name = real(name);
+    current = real(current);
     QByteArray settings = "[Settings]\r\nCount=" + QByteArray::number(stored) + "\r\n";
     QStringList before;
     for (int i = 1; i <= stored; ++i) {
@@ -509,7 +625,7 @@ void TestMainWindow::droppedFilesAreAdded()
     QApplication::sendEvent(on, &drop);
     const int waitsForTheDrop = waits;
     QCOMPARE(drop.isAccepted(), accepted);
-    if (accepted && !urls.isEmpty())
+    if (accepted) // text into the field as well: the source keeps it
         QCOMPARE(drop.dropAction(), Qt::CopyAction);
 
     QCOMPARE(waitsForTheDrop, during == "lock" ? 1 : 0);
@@ -520,12 +636,160 @@ void TestMainWindow::droppedFilesAreAdded()
         QCOMPARE(form.Filelist->currentText(), current);
     if (stored == 100) { // as Add at 100: stored as the 101st entry, never shown
         QCOMPARE(SettingsFixture::stored("Count"), QStringLiteral("101"));
-        QCOMPARE(SettingsFixture::stored("MAK101"), QStringLiteral("/w/A.MAK"));
+        QCOMPARE(SettingsFixture::stored("MAK101"), real(QStringLiteral("/w/A.MAK")));
     }
     if (added.isEmpty() && stored < 100)
         QCOMPARE(fixture.profiles.read("QBAR.INI"), settings);
     QTRY_VERIFY_WITH_TIMEOUT(!form.Timer1.isActive(), 15000);
     qunsetenv("QUILLBAR_FAKE_VB_MS");
+}
+
+void TestMainWindow::droppedFilesAreStoredSoThatTheyWork_data()
+{
+    // A file: address, with "@" for the row's folder and "#" for this computer's name; what the
+    // folder holds under the name "A.MAK"; the list's new entry ("" when refused) and the one line
+    // of standard error a refusal gives.
+    QTest::addColumn<QByteArray>("address");
+    QTest::addColumn<QString>("kind"); // "file", "folder", "fifo", "dangling link", "link", "none"
+    QTest::addColumn<QString>("added");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("a blank: quoted, one word")
+        << QByteArray("file://@/my%20work/A.MAK") << "file" << "\"@/my work/A.MAK\"" << "";
+    QTest::newRow("blanks at both ends of a name")
+        << QByteArray("file://@/%20A.MAK%20") << "file" << "\"@/ A.MAK \"" << "";
+    QTest::newRow("this computer by name") << QByteArray("file://#@/A.MAK") << "file" << "@/A.MAK" << "";
+    QTest::newRow("localhost") << QByteArray("file://localhost@/A.MAK") << "file" << "@/A.MAK" << "";
+    QTest::newRow("another computer")
+        << QByteArray("file://otherhost@/A.MAK") << "file" << "" << "it is a file of another computer";
+    QTest::newRow("a newline") << QByteArray("file://@/A%0A.MAK") << "file" << ""
+                               << "its name holds a line break or a NUL";
+    QTest::newRow("a carriage return") << QByteArray("file://@/A%0D.MAK") << "file" << ""
+                                       << "its name holds a line break or a NUL";
+    QTest::newRow("a NUL") << QByteArray("file://@/A.MAK%00.txt") << "file" << ""
+                           << "its name holds a line break or a NUL";
+    QTest::newRow("bytes that are no UTF-8")
+        << QByteArray("file://@/A%FF.MAK") << "file" << "" << "its name is not valid text";
+    QTest::newRow("not UTF-8 though it reads as Latin-1")
+        << QByteArray("file://@/%E9t%E9.MAK") << "file" << "" << "its name is not valid text";
+    QTest::newRow("UTF-8 beyond Latin-1") << QByteArray("file://@/%D0%96.MAK") << "file" << "@/\u0416.MAK" << "";
+    QTest::newRow("a folder") << QByteArray("file://@/A.MAK") << "folder" << "" << "it is a folder";
+    QTest::newRow("a FIFO") << QByteArray("file://@/A.MAK") << "fifo" << "" << "it is not a regular file";
+    QTest::newRow("a device") << QByteArray("file:///dev/zero") << "none" << "" << "it is not a regular file";
+    QTest::newRow("a dangling link")
+        << QByteArray("file://@/A.MAK") << "dangling link" << "" << "it is a link that leads nowhere";
+    QTest::newRow("a link to a makefile") << QByteArray("file://@/A.MAK") << "link" << "@/A.MAK" << "";
+    QTest::newRow("no such file") << QByteArray("file://@/A.MAK") << "none" << "" << "there is no such file";
+}
+
+// Each name as a file manager offers it, of a file that is there as it would be: stored so that the
+// command line gives Visual Basic that file, or refused with one line on standard error and nothing
+// written.
+void TestMainWindow::droppedFilesAreStoredSoThatTheyWork()
+{
+    QFETCH(QByteArray, address);
+    QFETCH(QString, kind);
+    QFETCH(QString, added);
+    QFETCH(QString, refusal);
+    WindowFixture fixture;
+    QTemporaryDir folder;
+    const QByteArray encodedFolder = QUrl::fromLocalFile(folder.path()).toEncoded(QUrl::FullyEncoded).mid(7);
+    address.replace('@', encodedFolder).replace('#', QUrl::toAce(QSysInfo::machineHostName()));
+    added.replace(u'@', folder.path());
+    const QUrl url = QUrl::fromEncoded(address, QUrl::StrictMode);
+    QVERIFY2(url.isValid() && url.isLocalFile(), address.constData());
+    // The file's name as the file system holds it: the address's bytes, whatever they are.
+    const QByteArray name = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    const QByteArray cut = name.contains('\0') ? name.left(name.indexOf('\0')) : name; // what a NUL leaves
+    QVERIFY(QDir().mkpath(QFile::decodeName(cut.left(cut.lastIndexOf('/')))));
+    if (kind == "file")
+        QVERIFY(::close(::open(cut.constData(), O_CREAT | O_WRONLY, 0600)) == 0);
+    else if (kind == "folder")
+        QVERIFY(::mkdir(cut.constData(), 0700) == 0);
+    else if (kind == "fifo")
+        QVERIFY(::mkfifo(cut.constData(), 0600) == 0);
+    else if (kind == "dangling link")
+        QVERIFY(::symlink("gone.MAK", cut.constData()) == 0);
+    else if (kind == "link") {
+        QVERIFY(::close(::open((cut + ".real").constData(), O_CREAT | O_WRONLY, 0600)) == 0);
+        QVERIFY(::symlink("A.MAK.real", cut.constData()) == 0);
+    }
+    const QByteArray settings = "[Settings]\r\nCount=1\r\nMAK1=P1.MAK\r\n";
+    fixture.profiles.write("QBAR.INI", settings);
+    MainWindow& form = Form1();
+    form.show();
+
+    QMimeData data;
+    data.setUrls({url});
+    const QPoint at = form.rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    WarningLog warnings;
+    QApplication::sendEvent(&form, &drop);
+
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(drop.dropAction(), Qt::CopyAction);
+    if (added.isEmpty()) {
+        QCOMPARE(warnings.messages(),
+                 QStringList{QStringLiteral("\"%1\" is not added to the list: %2")
+                                 .arg(QString::fromLatin1(url.toEncoded()), refusal)});
+        QCOMPARE(entries(*form.Filelist), QStringList{"P1.MAK"});
+        QCOMPARE(fixture.profiles.read("QBAR.INI"), settings);
+        return;
+    }
+    QCOMPARE(warnings.messages(), QStringList());
+    QCOMPARE(entries(*form.Filelist), (QStringList{"P1.MAK", added}));
+    QCOMPARE(form.Filelist->currentText(), added);
+    // The command line is split at blanks: the entry must come out as the one file's name.
+    const QStringList words = QProcess::splitCommand(QStringLiteral("VB.EXE /M ") + added);
+    QCOMPARE(words.size(), 3);
+    QVERIFY2(QFileInfo(words[2]).isFile(), qPrintable(words[2]));
+    QCOMPARE(QFile::encodeName(words[2]), name);
+}
+
+void TestMainWindow::textDroppedIntoTheFieldIsCopied_data()
+{
+    QTest::addColumn<int>("offered");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("a move asked for with Shift")
+        << int(Qt::CopyAction | Qt::MoveAction) << int(Qt::ShiftModifier) << true;
+    QTest::newRow("a copy") << int(Qt::CopyAction) << 0 << true;
+    QTest::newRow("only a move: refused") << int(Qt::MoveAction) << 0 << false;
+}
+
+// The source deletes what it gave when the drop reports a move: text dragged from an editor into
+// the field must be a copy, the editor keeps it.
+void TestMainWindow::textDroppedIntoTheFieldIsCopied()
+{
+    QFETCH(int, offered);
+    QFETCH(int, modifiers);
+    QFETCH(bool, accepted);
+    WindowFixture fixture;
+    fixture.profiles.write("QBAR.INI", "[Settings]\r\nCount=1\r\nMAK1=P1.MAK\r\n");
+    MainWindow& form = Form1();
+    form.show();
+    QLineEdit* field = form.Filelist->lineEdit();
+    field->clear();
+    QMimeData data;
+    data.setText(QStringLiteral("C:\\WORK\\TOOL.MAK"));
+    const auto actions = Qt::DropActions(offered);
+    const auto keys = Qt::KeyboardModifiers(modifiers);
+    const QPoint at = field->rect().center();
+    QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, keys);
+    QApplication::sendEvent(field, &enter);
+    QCOMPARE(enter.isAccepted(), accepted);
+    QDragMoveEvent move(at, actions, &data, Qt::LeftButton, keys);
+    QApplication::sendEvent(field, &move);
+    QCOMPARE(move.isAccepted(), accepted);
+    if (accepted)
+        QCOMPARE(move.dropAction(), Qt::CopyAction);
+    QDropEvent drop(at, actions, &data, Qt::LeftButton, keys);
+    QApplication::sendEvent(field, &drop);
+    QCOMPARE(drop.isAccepted(), accepted);
+    if (accepted)
+        QCOMPARE(drop.dropAction(), Qt::CopyAction);
+    QCOMPARE(field->text(), accepted ? QStringLiteral("C:\\WORK\\TOOL.MAK") : QString());
 }
 
 void TestMainWindow::deleteInTheOpenListRemovesTheHighlightedProject_data()
@@ -541,14 +805,9 @@ void TestMainWindow::deleteInTheOpenListRemovesTheHighlightedProject()
     QFETCH(int, row);
     QFETCH(QStringList, projects);
     WindowFixture fixture;
-    fixture.profiles.write("VB.INI", kRecentFiles);
-    fixture.profiles.write("QBAR.INI", kThreeProjects);
+    QAbstractItemView* view = openTheListOfRecentFilesAndProjects(fixture);
+    QVERIFY(view);
     MainWindow& form = Form1();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.Filelist->showPopup();
-    QAbstractItemView* view = form.Filelist->view();
-    QTRY_VERIFY(view->isVisible());
     view->setCurrentIndex(form.Filelist->model()->index(row, 0));
     QTest::keyClick(view, Qt::Key_Delete);
     QCOMPARE(entries(*form.Filelist), (QStringList{"R1.MAK", "R2.MAK", "R3.MAK", "R4.MAK"} + projects));
@@ -662,6 +921,50 @@ void TestMainWindow::enterPressesTheFocusedButton()
     QTest::keyClick(pressed, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QTest::qWait(300); // a press is played as a click is, a tenth of a second long
     QCOMPARE(clicks.size(), presses);
+}
+
+void TestMainWindow::aLeftClickInTheOpenListPicksTheEntry_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::newRow("a recent file of VB.INI") << 1;
+    QTest::newRow("a project") << 5;
+}
+
+// The open list keeps the right button's release for its menu of its own; the left one still picks.
+void TestMainWindow::aLeftClickInTheOpenListPicksTheEntry()
+{
+    QFETCH(int, row);
+    WindowFixture fixture;
+    QAbstractItemView* view = openTheListOfRecentFilesAndProjects(fixture);
+    QVERIFY(view);
+    MainWindow& form = Form1();
+    QTest::qWait(QApplication::doubleClickInterval() + 100); // no longer the release of the opening
+    const QPoint at = view->visualRect(form.Filelist->model()->index(row, 0)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTRY_VERIFY(!view->isVisible());
+    QCOMPARE(form.Filelist->currentText(), form.Filelist->itemText(row));
+    QCOMPARE(fixture.profiles.read("QBAR.INI"), kThreeProjects);
+}
+
+// Enter in the field leaves the list as QBAR.INI holds it: a row only the list had would be lost
+// at the next load, and would pass for a project that can be removed.
+void TestMainWindow::enterInTheFieldAddsNoEntry()
+{
+    WindowFixture fixture;
+    fixture.profiles.write("QBAR.INI", kThreeProjects);
+    MainWindow& form = Form1();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const QStringList before = entries(*form.Filelist);
+    QCOMPARE(before.sliced(4), (QStringList{"P1.MAK", "P2.MAK", "P3.MAK"}));
+    QLineEdit* field = form.Filelist->lineEdit();
+    field->clear();
+    QTest::keyClicks(field, QStringLiteral("NEW.MAK"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(entries(*form.Filelist), before);
+    QCOMPARE(form.Filelist->currentText(), QStringLiteral("NEW.MAK"));
+    QCOMPARE(fixture.profiles.read("QBAR.INI"), kThreeProjects);
 }
 
 QTEST_MAIN(TestMainWindow)

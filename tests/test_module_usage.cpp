@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <spawn.h>
@@ -25,6 +26,7 @@
 #include <unistd.h>
 
 #include <limits>
+#include <map>
 #include <vector>
 
 extern char** environ;
@@ -57,6 +59,8 @@ private slots:
 
 private:
     QString writeWaitingScript(const QString& relativePath, const QByteArray& firstLine = "#!/bin/sh");
+    /// Ends the instances of a waiting script that run or start from now on, or only the next one.
+    void stopWaitingScript(const QString& script, int instances = kEveryInstance);
     QString writeScript(const QString& relativePath, const QByteArray& text);
     /// environment: changes to the test's own, "NAME=VALUE" to set and "NAME" to unset.
     pid_t spawn(const QString& program, const QStringList& arguments, const QStringList& environment = {});
@@ -64,6 +68,10 @@ private:
     FakeVbFixture m_fakeVb;
     std::vector<pid_t> m_spawned; // children of the test, ended and reaped after each test
     QStringList m_waitingScripts; // started detached: told to stop after each test, even one that failed
+    // The FIFO each waiting script reads, held open for writing for the whole run (never inherited),
+    // so that the scripts end with the test however it ends, a time-out included.
+    std::map<QString, int> m_stopFifos;
+    static constexpr int kEveryInstance = 4096;
     int m_scripts = 0;
 };
 
@@ -82,13 +90,16 @@ void TestModuleUsage::cleanup()
         ::waitpid(pid, nullptr, 0);
     m_spawned.clear();
     for (const QString& script : std::as_const(m_waitingScripts))
-        QFile(script + QStringLiteral(".stop")).open(QIODevice::WriteOnly);
+        stopWaitingScript(script);
     m_waitingScripts.clear();
 }
 
 void TestModuleUsage::cleanupTestCase()
 {
     qunsetenv("QUILLBAR_FAKE_VB_MS");
+    for (const auto& [script, fifo] : m_stopFifos)
+        ::close(fifo); // any instance still reading sees the end of the file and ends
+    m_stopFifos.clear();
 }
 
 void TestModuleUsage::countsEveryInstanceOfABinary()
@@ -115,12 +126,15 @@ void TestModuleUsage::countsEveryInstanceOfABinary()
     QVERIFY(byOtherMeans.waitForFinished());
     QCOMPARE(GetModuleUsage(first), int16_t(2));
 
-    const pid_t firstPid = FindStartedProgram(first)->pid;
-    QCOMPARE(::kill(firstPid, SIGTERM), 0);
+    // A handle without a record would give pid 0, and a signal to 0 would end the test itself.
+    const std::optional<StartedProgram> firstStarted = FindStartedProgram(first);
+    const std::optional<StartedProgram> secondStarted = FindStartedProgram(second);
+    QVERIFY(firstStarted && firstStarted->pid > 0 && secondStarted && secondStarted->pid > 0);
+    QCOMPARE(::kill(firstStarted->pid, SIGTERM), 0);
     QTRY_COMPARE_WITH_TIMEOUT(GetModuleUsage(first), int16_t(1), 10000);
     QCOMPARE(GetModuleUsage(second), int16_t(1));
 
-    QCOMPARE(::kill(FindStartedProgram(second)->pid, SIGTERM), 0);
+    QCOMPARE(::kill(secondStarted->pid, SIGTERM), 0);
     QTRY_COMPARE_WITH_TIMEOUT(GetModuleUsage(second), int16_t(0), 10000);
     QCOMPARE(GetModuleUsage(first), int16_t(0));
 
@@ -142,11 +156,29 @@ QString TestModuleUsage::writeScript(const QString& relativePath, const QByteArr
     return path;
 }
 
-// Runs until a file named as the script with ".stop" added appears.
+// Waits until it reads a line from the FIFO named as the script with ".stop" added, or its end. The
+// shell reads it itself, with no child process: a child shares its parent's command line between
+// fork and exec, and would be counted as another instance of the script.
 QString TestModuleUsage::writeWaitingScript(const QString& relativePath, const QByteArray& firstLine)
 {
     const QByteArray stop = QFile::encodeName(m_fakeVb.dir() + u'/' + relativePath) + ".stop";
-    return writeScript(relativePath, firstLine + "\nwhile [ ! -e '" + stop + "' ]; do sleep 0.05; done\nexit 0\n");
+    QDir().mkpath(QFileInfo(m_fakeVb.dir() + u'/' + relativePath).path());
+    if (::mkfifo(stop.constData(), 0600) == 0) {
+        // Read and write, so that the open neither blocks nor fails while no script reads yet.
+        const int fifo = ::open(stop.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (fifo >= 0)
+            m_stopFifos[QFile::decodeName(stop)] = fifo;
+    }
+    return writeScript(relativePath, firstLine + "\nread line < '" + stop + "'\nexit 0\n");
+}
+
+// One line for each instance to end: each reads one line.
+void TestModuleUsage::stopWaitingScript(const QString& script, int instances)
+{
+    const auto fifo = m_stopFifos.find(script + QStringLiteral(".stop"));
+    QVERIFY2(fifo != m_stopFifos.end(), qPrintable(script));
+    const QByteArray lines(instances, '\n');
+    QCOMPARE(::write(fifo->second, lines.constData(), std::size_t(lines.size())), ssize_t(lines.size()));
 }
 
 // Started as a child of the test with exactly these words as its command line (the first one too).
@@ -204,12 +236,12 @@ void TestModuleUsage::countsEveryInstanceOfAScript()
     QVERIFY(other.waitForStarted());
     QTRY_COMPARE_WITH_TIMEOUT(GetModuleUsage(handle), int16_t(2), 10000);
 
-    QFile(script + QStringLiteral(".stop")).open(QIODevice::WriteOnly);
+    stopWaitingScript(script);
     QTRY_COMPARE_WITH_TIMEOUT(GetModuleUsage(handle), int16_t(0), 10000);
     // The waits above ran the event loop, which may have seen relative end already; then
     // waitForFinished would report false, so its state is watched instead.
     QTRY_COMPARE_WITH_TIMEOUT(relative.state(), QProcess::NotRunning, 10000);
-    QFile(sameName + QStringLiteral(".stop")).open(QIODevice::WriteOnly);
+    stopWaitingScript(sameName);
     QTRY_COMPARE_WITH_TIMEOUT(other.state(), QProcess::NotRunning, 10000);
 }
 
@@ -234,7 +266,7 @@ void TestModuleUsage::countsAScriptThroughTheProgramThatRunsIt()
     // the script's processes are found at all.
     QVERIFY(spawn(script, {script}) > 0);
     QTRY_COMPARE_WITH_TIMEOUT(GetModuleUsage(handle), int16_t(2), 10000);
-    QFile(script + QStringLiteral(".stop")).open(QIODevice::WriteOnly);
+    stopWaitingScript(script);
     QTRY_COMPARE_WITH_TIMEOUT(GetModuleUsage(handle), int16_t(0), 10000);
 }
 
@@ -253,7 +285,7 @@ void TestModuleUsage::scriptIsToldByWhereItsPathStands_data()
                          const QStringList& after, bool counted, const QString& named = {}) {
         const QString script = writeWaitingScript(QStringLiteral("told-%1/vb.sh").arg(++m_scripts));
         // The loop a shell runs with -c, ended like the script's.
-        const QString loop = QStringLiteral("while [ ! -e '%1.stop' ]; do sleep 0.05; done").arg(script);
+        const QString loop = QStringLiteral("read line < '%1.stop'").arg(script);
         QStringList arguments;
         for (const QString& word : before + QStringList{QStringLiteral("$SCRIPT")} + after) {
             if (word == u"$SCRIPT")
@@ -292,13 +324,12 @@ void TestModuleUsage::scriptIsToldByWhereItsPathStands()
     QFETCH(QString, script);
     QFETCH(bool, counted);
 
-    // A started instance that has ended already, so that the count is the other process's alone:
-    // a running script would fork children that share its command line for a moment.
-    const QString stop = script + QStringLiteral(".stop");
-    QFile(stop).open(QIODevice::WriteOnly);
+    // A started instance that has ended already, so that the count is the other process's alone.
+    stopWaitingScript(script, 1);
     const int16_t handle = Shell(script, SW_MINIMIZE);
-    QTRY_VERIFY_WITH_TIMEOUT(ProcessHasEnded(FindStartedProgram(handle)->pid), 10000);
-    QVERIFY(QFile::remove(stop));
+    const std::optional<StartedProgram> started = FindStartedProgram(handle);
+    QVERIFY(started.has_value());
+    QTRY_VERIFY_WITH_TIMEOUT(ProcessHasEnded(started->pid), 10000);
 
     qputenv("QUILLBAR_FAKE_VB_OPEN_MS", "60000");
     const pid_t pid = spawn(program, arguments);
@@ -397,7 +428,9 @@ void TestModuleUsage::zombieIsNotCounted()
     qputenv("QUILLBAR_FAKE_VB_MS", "60000");
     const int16_t handle = Shell(m_fakeVb.program() + QStringLiteral(" /M X.MAK"), SW_MINIMIZE);
     QCOMPARE(GetModuleUsage(handle), int16_t(1));
-    QCOMPARE(::kill(FindStartedProgram(handle)->pid, SIGTERM), 0);
+    const std::optional<StartedProgram> started = FindStartedProgram(handle);
+    QVERIFY(started && started->pid > 0);
+    QCOMPARE(::kill(started->pid, SIGTERM), 0);
     QTRY_COMPARE_WITH_TIMEOUT(GetModuleUsage(handle), int16_t(0), 10000);
 
     QCOMPARE(ProcessState(zombie), 'Z');
@@ -420,7 +453,9 @@ void TestModuleUsage::countsAProcessWhoseFirstThreadHasEnded()
     const QString program = m_fakeVb.dir() + QStringLiteral("/first_thread_ends");
     QVERIFY(QFile::copy(QStringLiteral(FIRST_THREAD_ENDS_PATH), program));
     const int16_t handle = Shell(program, SW_MINIMIZE);
-    const pid_t started = FindStartedProgram(handle)->pid;
+    const std::optional<StartedProgram> record = FindStartedProgram(handle);
+    QVERIFY(record && record->pid > 0);
+    const pid_t started = record->pid;
     const pid_t other = spawn(program, {program});
     QVERIFY(other > 0);
     // Such a process shows as a zombie while its second thread runs on.
@@ -449,15 +484,22 @@ void TestModuleUsage::startedProcessIsToldByItsStartTime()
     QFETCH(int, count);
     // Runs another program than the one recorded, so that only its pid and start time can make
     // it count.
+    const double before = SecondsSinceBoot();
     const pid_t pid = spawn(QStringLiteral("/bin/sleep"), {QStringLiteral("sleep"), QStringLiteral("60")});
     QVERIFY(pid > 0);
+    // The start time as the kernel gives it, read apart from the program's reading: had both the
+    // same fault (another field, always 0), a process that took over the pid would pass for it.
+    const unsigned long long startTicks = ProcessStartTicks(pid);
+    const double startedAt = double(startTicks) / double(::sysconf(_SC_CLK_TCK));
+    QVERIFY2(startedAt >= before - 1 && startedAt <= SecondsSinceBoot() + 1, qPrintable(QString::number(startedAt)));
     const std::optional<ProcessStatus> status = ReadProcessStatus(QByteArray::number(pid).constData());
     QVERIFY(status.has_value());
+    QCOMPARE(status->startTime, startTicks);
     struct stat st {};
     QCOMPARE(::stat(QFile::encodeName(m_fakeVb.program()).constData(), &st), 0);
     const StartedProgram started{.pid = pid,
                                  .file = {st.st_dev, st.st_ino},
-                                 .startTime = status->startTime + startTimeOffset};
+                                 .startTime = startTicks + startTimeOffset};
     QCOMPARE(CountRunningInstances(started), count);
 }
 
@@ -500,7 +542,7 @@ void TestModuleUsage::countsWineProcessesOfTheSameProgram_data()
 {
     QTest::addColumn<QString>("start");
     QTest::addColumn<QStringList>("commandLine");
-    QTest::addColumn<bool>("runsWinesLoader");
+    QTest::addColumn<QString>("wineFile"); // the file of the stand-in Wine the process runs, or none
     QTest::addColumn<QString>("processPrefix");
     QTest::addColumn<bool>("counts");
 
@@ -512,58 +554,63 @@ void TestModuleUsage::countsWineProcessesOfTheSameProgram_data()
     // Wine's loader shows a Windows program's command line as its process's, first word the
     // program as it was given; a 16-bit program runs inside winevdm.exe.
     QTest::newRow("same program, another case")
-        << windowsPath << QStringList{"c:\\vb\\vb.exe", "/M", "B.MAK"} << true << QString() << true;
+        << windowsPath << QStringList{"c:\\vb\\vb.exe", "/M", "B.MAK"} << "wine64" << QString() << true;
     QTest::newRow("same program, separators written otherwise")
-        << windowsPath << QStringList{"C:/VB\\\\VB.EXE", "/M"} << true << QString() << true;
+        << windowsPath << QStringList{"C:/VB\\\\VB.EXE", "/M"} << "wine64" << QString() << true;
     QTest::newRow("same program inside winevdm")
         << windowsPath
         << QStringList{"C:\\windows\\syswow64\\winevdm.exe", "--app-name", "c:\\VB\\VB.EXE",
                        "vb.exe", "/M"}
-        << true << QString() << true;
+        << "wine64" << QString() << true;
     QTest::newRow("another program inside winevdm")
         << windowsPath
         << QStringList{"C:\\windows\\syswow64\\winevdm.exe", "--app-name", "C:\\VB2\\VB.EXE",
                        "C:\\VB\\VB.EXE"}
-        << true << QString() << false;
+        << "wine64" << QString() << false;
     QTest::newRow("Wine's services")
-        << windowsPath << QStringList{"C:\\windows\\system32\\services.exe"} << true << QString() << false;
+        << windowsPath << QStringList{"C:\\windows\\system32\\services.exe"} << "wine64" << QString() << false;
     QTest::newRow("Wine's desktop")
-        << windowsPath << QStringList{"C:\\windows\\system32\\explorer.exe", "/desktop"} << true << QString()
+        << windowsPath << QStringList{"C:\\windows\\system32\\explorer.exe", "/desktop"} << "wine64" << QString()
         << false;
     QTest::newRow("Wine's start helper naming the program")
-        << windowsPath << QStringList{"start.exe", "/exec", "C:\\VB\\VB.EXE", "/M"} << true << QString() << false;
+        << windowsPath << QStringList{"start.exe", "/exec", "C:\\VB\\VB.EXE", "/M"} << "wine64" << QString() << false;
     QTest::newRow("same name in another folder")
-        << windowsPath << QStringList{"C:\\VB2\\VB.EXE", "/M"} << true << QString() << false;
-    QTest::newRow("a longer name") << windowsPath << QStringList{"C:\\VB\\VB.EXE2", "/M"} << true << QString()
+        << windowsPath << QStringList{"C:\\VB2\\VB.EXE", "/M"} << "wine64" << QString() << false;
+    QTest::newRow("a longer name") << windowsPath << QStringList{"C:\\VB\\VB.EXE2", "/M"} << "wine64" << QString()
                                    << false;
-    QTest::newRow("not a Wine process") << windowsPath << QStringList{"C:\\VB\\VB.EXE", "/M"} << false << QString()
+    // The preloader runs in the loader's place in some builds, 32- and 64-bit.
+    QTest::newRow("same program under the preloader")
+        << windowsPath << QStringList{"C:\\VB\\VB.EXE", "/M"} << "wine-preloader" << QString() << true;
+    QTest::newRow("same program under the 64-bit preloader")
+        << windowsPath << QStringList{"C:\\VB\\VB.EXE", "/M"} << "wine64-preloader" << QString() << true;
+    QTest::newRow("not a Wine process") << windowsPath << QStringList{"C:\\VB\\VB.EXE", "/M"} << QString() << QString()
                                         << false;
     // Wine named in the command line: the Windows program after it tells the instances.
     QTest::newRow("wine named, same program")
-        << wine << QStringList{"c:\\vb\\vb.exe", "/M", "B.MAK"} << true << QString() << true;
+        << wine << QStringList{"c:\\vb\\vb.exe", "/M", "B.MAK"} << "wine64" << QString() << true;
     QTest::newRow("wine named, Wine's services")
-        << wine << QStringList{"C:\\windows\\system32\\services.exe"} << true << QString() << false;
+        << wine << QStringList{"C:\\windows\\system32\\services.exe"} << "wine64" << QString() << false;
     QTest::newRow("loader named, same program")
-        << loader << QStringList{"c:\\vb\\vb.exe", "/M", "B.MAK"} << true << QString() << true;
+        << loader << QStringList{"c:\\vb\\vb.exe", "/M", "B.MAK"} << "wine64" << QString() << true;
     QTest::newRow("loader named, Wine's services")
-        << loader << QStringList{"C:\\windows\\system32\\services.exe"} << true << QString() << false;
+        << loader << QStringList{"C:\\windows\\system32\\services.exe"} << "wine64" << QString() << false;
     // Another prefix is another installation: the same path there is another program. Wine's
     // prefix is $WINEPREFIX, or ~/.wine when that is unset.
     QTest::newRow("same program, another prefix")
-        << windowsPath << QStringList{"C:\\VB\\VB.EXE", "/M"} << true << "other" << false;
+        << windowsPath << QStringList{"C:\\VB\\VB.EXE", "/M"} << "wine64" << "other" << false;
     QTest::newRow("same program, same prefix by another path")
-        << windowsPath << QStringList{"C:\\VB\\VB.EXE", "/M"} << true << "link" << true;
+        << windowsPath << QStringList{"C:\\VB\\VB.EXE", "/M"} << "wine64" << "link" << true;
     QTest::newRow("same program, same prefix as ~/.wine")
-        << windowsPath << QStringList{"C:\\VB\\VB.EXE", "/M"} << true << "home" << true;
+        << windowsPath << QStringList{"C:\\VB\\VB.EXE", "/M"} << "wine64" << "home" << true;
     QTest::newRow("same program, ~/.wine another prefix")
-        << windowsPath << QStringList{"C:\\VB\\VB.EXE", "/M"} << true << "other home" << false;
+        << windowsPath << QStringList{"C:\\VB\\VB.EXE", "/M"} << "wine64" << "other home" << false;
 }
 
 void TestModuleUsage::countsWineProcessesOfTheSameProgram()
 {
     QFETCH(QString, start);
     QFETCH(QStringList, commandLine);
-    QFETCH(bool, runsWinesLoader);
+    QFETCH(QString, wineFile);
     QFETCH(QString, processPrefix);
     QFETCH(bool, counts);
 
@@ -577,18 +624,22 @@ void TestModuleUsage::countsWineProcessesOfTheSameProgram()
     });
     qputenv("PATH", QFile::encodeName(wine) + ':' + path);
     qputenv("QUILLBAR_FAKE_VB_OPEN_MS", "60000");
+    // The other process runs the row's file: Wine's loader, its preloader beside it (there before
+    // the start, as an installed Wine's is), or another program.
+    const QString program = wineFile.isEmpty() ? m_fakeVb.copyTo(QStringLiteral("not-wine"))
+        : wineFile == u"wine64"              ? wine + u'/' + wineFile
+                                             : m_fakeVb.copyTo(QStringLiteral("wine/") + wineFile);
 
     const int16_t handle = Shell(start.contains(u'%') ? start.arg(wine) : start, SW_MINIMIZE);
-    const pid_t started = FindStartedProgram(handle)->pid;
+    const std::optional<StartedProgram> record = FindStartedProgram(handle);
+    QVERIFY(record && record->pid > 0);
+    const pid_t started = record->pid;
     const auto endStarted = qScopeGuard([started] {
         if (!ProcessHasEnded(started))
             ::kill(started, SIGTERM);
     });
     QTRY_COMPARE_WITH_TIMEOUT(GetModuleUsage(handle), int16_t(1), 10000);
 
-    // Started under the row's name, as Wine's loader or as another program.
-    const QString program =
-        runsWinesLoader ? wine + QStringLiteral("/wine64") : m_fakeVb.copyTo(QStringLiteral("not-wine"));
     // The other process's prefix: another one holding the same files, the same one by a link,
     // or either as the ~/.wine of its HOME.
     const QString otherPrefix = m_fakeVb.dir() + QStringLiteral("/other-prefix");

@@ -53,6 +53,9 @@ QByteArray unicodeFile(QStringView text, int unitBytes, bool bigEndian)
 }
 const QString kDefault = QStringLiteral("dflt");
 
+// What happens to the file between two reads of a read batch.
+enum class Change { OtherProgramRewrites, OtherProgramMakes, OtherProgramRemoves, Write, WriteBatch, NestedBatchEnds };
+
 QString readValue(const QString& section, const QString& key, const QString& fileName = kFile)
 {
     QString buffer;
@@ -60,6 +63,8 @@ QString readValue(const QString& section, const QString& key, const QString& fil
     return count == buffer.size() ? buffer : QStringLiteral("<count %1 for %2>").arg(count).arg(buffer);
 }
 } // namespace
+
+Q_DECLARE_METATYPE(Change)
 
 class ProfileTest final : public QObject {
     Q_OBJECT
@@ -764,6 +769,64 @@ private slots:
         }
         QVERIFY(!QFile::exists(lockPath));
         QCOMPARE(m_sandbox.read(kFile), QByteArray("[S]\r\nk=new\r\nj=1\r\n"));
+    }
+
+    // Inside a read batch a load takes one state of each file: another program's change between
+    // two of its reads is seen after the batch, the program's own writes at once.
+    void readBatchSeesOneStateOfEachFile_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<bool>("fileAtFirst");
+        QTest::addColumn<QString>("inside");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("another program rewrites it") << Change::OtherProgramRewrites << true << "old" << "other";
+        QTest::newRow("another program makes it") << Change::OtherProgramMakes << false << kDefault << "other";
+        QTest::newRow("another program removes it") << Change::OtherProgramRemoves << true << "old" << kDefault;
+        QTest::newRow("a write of its own") << Change::Write << true << "own" << "own";
+        QTest::newRow("a write of its own makes it") << Change::Write << false << "own" << "own";
+        QTest::newRow("a batch of writes of its own") << Change::WriteBatch << true << "own" << "own";
+        QTest::newRow("a nested read batch ends") << Change::NestedBatchEnds << true << "old" << "other";
+    }
+
+    void readBatchSeesOneStateOfEachFile()
+    {
+        QFETCH(Change, change);
+        QFETCH(bool, fileAtFirst);
+        QFETCH(QString, inside);
+        QFETCH(QString, after);
+        if (fileAtFirst)
+            m_sandbox.write(kFile, "[S]\r\nk=old\r\n");
+        {
+            const ProfileReadBatch reads;
+            QCOMPARE(readValue("S", "k"), fileAtFirst ? QStringLiteral("old") : kDefault);
+            QCOMPARE(ProfileFileExists(kFile), fileAtFirst);
+            switch (change) {
+            case Change::OtherProgramRewrites:
+            case Change::OtherProgramMakes:
+                m_sandbox.write(kFile, "[S]\r\nk=other\r\n");
+                break;
+            case Change::OtherProgramRemoves:
+                QVERIFY(QFile::remove(m_sandbox.path(kFile)));
+                break;
+            case Change::Write:
+                QVERIFY(WritePrivateProfileString("S", "k", "own", kFile));
+                break;
+            case Change::WriteBatch: {
+                const ProfileWriteBatch batch(kFile);
+                QVERIFY(WritePrivateProfileString("S", "k", "own", kFile));
+                break;
+            }
+            case Change::NestedBatchEnds: {
+                const ProfileReadBatch nested;
+                QCOMPARE(readValue("S", "k"), QStringLiteral("old"));
+                m_sandbox.write(kFile, "[S]\r\nk=other\r\n");
+                break;
+            }
+            }
+            QCOMPARE(readValue("S", "k"), inside);
+            QCOMPARE(ProfileFileExists(kFile), inside != kDefault);
+        }
+        QCOMPARE(readValue("S", "k"), after);
     }
 
 private:

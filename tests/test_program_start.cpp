@@ -1,4 +1,5 @@
 #include "platform/programs/program_start.h"
+#include "platform/wine/wine_prefix.h"
 #include "platform/wine/wine_processes.h"
 
 #include "fake_vb/fake_vb_fixture.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QtTest>
@@ -42,6 +44,8 @@ private slots:
     void handlesAreDistinctAndPositive();
     void tableWrapsWithinInt16();
     void loaderFilesIncludeTheSystemWines();
+    void anUnsetOrEmptyWinePrefixIsTheOneInHome_data();
+    void anUnsetOrEmptyWinePrefixIsTheOneInHome();
 
 private:
     QString writeFile(const QString& name, const QByteArray& text, QFile::Permissions permissions);
@@ -215,7 +219,9 @@ void TestProgramStart::argumentsArriveAsWritten()
     QTRY_COMPARE_WITH_TIMEOUT(m_fakeVb.invocations().size(), 1, 10000);
     QCOMPARE(m_fakeVb.invocations().constFirst(), arguments);
     // Had a shell run the line, its later commands would be done once the started process is.
-    QTRY_VERIFY_WITH_TIMEOUT(ProcessHasEnded(FindStartedProgram(handle)->pid), 10000);
+    const std::optional<StartedProgram> started = FindStartedProgram(handle);
+    QVERIFY(started && started->pid > 0); // pid 0 names no process: "ended" at once
+    QTRY_VERIFY_WITH_TIMEOUT(ProcessHasEnded(started->pid), 10000);
     for (const QString& path : mustNotExist)
         QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
 }
@@ -266,37 +272,48 @@ void TestProgramStart::linuxFileNamesReachWindowsProgramsAsWindowsPaths_data()
     QTest::addColumn<QString>("programPart");
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("expected");
-    QTest::addColumn<bool>("saysWhy");
+    QTest::addColumn<QString>("saysWhy"); // the line of standard error after "is handed over as it stands: "
 
     const QString vb = QStringLiteral("C:\\VB\\VB.EXE");
     const QStringList root{QStringLiteral("z:=/")};
     QTest::newRow("c: to drive_c") << QStringList() << vb << "%p/drive_c/WORK/TOOL.MAK"
-                                   << "C:\\WORK\\TOOL.MAK" << false;
+                                   << "C:\\WORK\\TOOL.MAK" << "";
     QTest::newRow("z: to /") << root << vb << "/home/you/work/TOOL.MAK"
-                             << "Z:\\home\\you\\work\\TOOL.MAK" << false;
+                             << "Z:\\home\\you\\work\\TOOL.MAK" << "";
     QTest::newRow("a d: link to another folder")
-        << QStringList{"z:=/", "d:=%w"} << vb << "%w/Projects/A.MAK" << "D:\\Projects\\A.MAK" << false;
+        << QStringList{"z:=/", "d:=%w"} << vb << "%w/Projects/A.MAK" << "D:\\Projects\\A.MAK" << "";
     QTest::newRow("the longest match wins over z:")
-        << root << vb << "%p/drive_c/VB/X.MAK" << "C:\\VB\\X.MAK" << false;
+        << root << vb << "%p/drive_c/VB/X.MAK" << "C:\\VB\\X.MAK" << "";
+    // Wine takes the first letter of those that lead to one folder.
+    QTest::newRow("two drives of one folder: the earlier letter")
+        << QStringList{"e:=%p/drive_c"} << vb << "%p/drive_c/WORK/A.MAK" << "C:\\WORK\\A.MAK" << "";
+    QTest::newRow("two drives of another folder: the earlier letter")
+        << QStringList{"x:=%w", "d:=%w"} << vb << "%w/A.MAK" << "D:\\A.MAK" << "";
     QTest::newRow("a drive letter in capitals")
-        << QStringList{"D:=%w"} << vb << "%w/A.MAK" << "D:\\A.MAK" << false;
+        << QStringList{"D:=%w"} << vb << "%w/A.MAK" << "D:\\A.MAK" << "";
     QTest::newRow("reached through a link to the drive's folder")
-        << QStringList() << vb << "%w/to-drive-c/VB/X.MAK" << "C:\\VB\\X.MAK" << false;
+        << QStringList() << vb << "%w/to-drive-c/VB/X.MAK" << "C:\\VB\\X.MAK" << "";
     QTest::newRow("names keep their case, repeated slashes are one")
-        << root << vb << "/home/You//Work/./Tool.Mak" << "Z:\\home\\You\\Work\\Tool.Mak" << false;
+        << root << vb << "/home/You//Work/./Tool.Mak" << "Z:\\home\\You\\Work\\Tool.Mak" << "";
     QTest::newRow("blanks around and quotes stay")
         << root << vb << "  \"/home/you/My Work/A.MAK\" " << "  \"Z:\\home\\you\\My Work\\A.MAK\" "
-        << false;
+        << "";
     QTest::newRow("wine named, then a Windows program")
-        << root << "wine " + vb << "/home/you/A.MAK" << "Z:\\home\\you\\A.MAK" << false;
+        << root << "wine " + vb << "/home/you/A.MAK" << "Z:\\home\\you\\A.MAK" << "";
     QTest::newRow("no drive reaches it") << QStringList() << vb << "/srv/quillbar-unreached/A.MAK"
-                                         << "/srv/quillbar-unreached/A.MAK" << true;
+                                         << "/srv/quillbar-unreached/A.MAK" << "no drive of the Wine prefix %p leads to it";
+    // For Windows that is a\b.MAK, the file b.MAK in a folder a: another file or none.
+    QTest::newRow("a backslash in a name") << root << vb << "/home/you/a\\b.MAK" << "/home/you/a\\b.MAK"
+                                           << "a Windows path cannot hold the backslash in its name";
+    QTest::newRow("a backslash in a folder's name, quoted")
+        << root << "wine " + vb << "\"/home/you/a\\b/A.MAK\"" << "\"/home/you/a\\b/A.MAK\""
+        << "a Windows path cannot hold the backslash in its name";
     QTest::newRow("native program") << root << m_fakeVb.program() << "/home/you/A.MAK"
-                                    << "/home/you/A.MAK" << false;
+                                    << "/home/you/A.MAK" << "";
     QTest::newRow("another program before a Windows path")
-        << root << "quillbar-fake-vb " + vb << "/home/you/A.MAK" << "/home/you/A.MAK" << false;
-    QTest::newRow("a relative Linux path") << root << vb << "work/A.MAK" << "work/A.MAK" << false;
-    QTest::newRow("a Windows path") << root << vb << "D:\\WORK\\A.MAK" << "D:\\WORK\\A.MAK" << false;
+        << root << "quillbar-fake-vb " + vb << "/home/you/A.MAK" << "/home/you/A.MAK" << "";
+    QTest::newRow("a relative Linux path") << root << vb << "work/A.MAK" << "work/A.MAK" << "";
+    QTest::newRow("a Windows path") << root << vb << "D:\\WORK\\A.MAK" << "D:\\WORK\\A.MAK" << "";
 }
 
 void TestProgramStart::linuxFileNamesReachWindowsProgramsAsWindowsPaths()
@@ -305,7 +322,7 @@ void TestProgramStart::linuxFileNamesReachWindowsProgramsAsWindowsPaths()
     QFETCH(QString, programPart);
     QFETCH(QString, fileName);
     QFETCH(QString, expected);
-    QFETCH(bool, saysWhy);
+    QFETCH(QString, saysWhy);
 
     const QString outside = m_fakeVb.dir() + QStringLiteral("/outside");
     const QString dosdevices = m_prefix.prefix() + QStringLiteral("/dosdevices");
@@ -322,10 +339,9 @@ void TestProgramStart::linuxFileNamesReachWindowsProgramsAsWindowsPaths()
     for (const QString& drive : drives)
         QVERIFY(QFile::link(placed(drive.section(u'=', 1)), dosdevices + u'/' + drive.section(u'=', 0, 0)));
 
-    const QString reason = QStringLiteral("\"%1\" is handed over as it stands: no drive of the Wine prefix %2 "
-                                          "leads to it")
-                               .arg(placed(fileName), m_prefix.prefix());
-    if (saysWhy)
+    const QString name = QProcess::splitCommand(placed(fileName)).value(0);
+    const QString reason = QStringLiteral("\"%1\" is handed over as it stands: %2").arg(name, placed(saysWhy));
+    if (!saysWhy.isEmpty())
         QTest::ignoreMessage(QtWarningMsg, qPrintable(reason));
     else
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
@@ -379,26 +395,32 @@ void TestProgramStart::recordsTheProgramThatRunsAScript_data()
 {
     QTest::addColumn<QByteArray>("firstLine");
     QTest::addColumn<QString>("program"); // empty: none to be found
+    // The words of the #! line, split at runs of blanks as env -S splits it, and the script's path.
+    QTest::addColumn<int>("leadingWords");
 
     const QString sh = QStandardPaths::findExecutable(QStringLiteral("sh"));
-    QTest::newRow("interpreter") << QByteArray("#!/bin/sh") << QStringLiteral("/bin/sh");
-    QTest::newRow("interpreter and argument") << QByteArray("#! /bin/sh -e ") << QStringLiteral("/bin/sh");
-    QTest::newRow("env and a name") << QByteArray("#!/usr/bin/env sh") << sh;
+    QTest::newRow("interpreter") << QByteArray("#!/bin/sh") << QStringLiteral("/bin/sh") << 2;
+    QTest::newRow("interpreter and argument") << QByteArray("#! /bin/sh -e ") << QStringLiteral("/bin/sh") << 3;
+    QTest::newRow("env and a name") << QByteArray("#!/usr/bin/env sh") << sh << 3;
     QTest::newRow("env -S, a setting, a name and options")
-        << QByteArray("#!/usr/bin/env -S LC_ALL=C sh -e") << sh;
-    QTest::newRow("env with a setting alone") << QByteArray("#!/usr/bin/env LC_ALL=C") << QString();
+        << QByteArray("#!/usr/bin/env -S LC_ALL=C sh -e") << sh << 6;
+    QTest::newRow("env -S, runs of blanks and tabs")
+        << QByteArray("#!/usr/bin/env -S  sh\t\t-e\t -u") << sh << 6;
+    QTest::newRow("env with a setting alone") << QByteArray("#!/usr/bin/env LC_ALL=C") << QString() << 3;
 }
 
 void TestProgramStart::recordsTheProgramThatRunsAScript()
 {
     QFETCH(QByteArray, firstLine);
     QFETCH(QString, program);
+    QFETCH(int, leadingWords);
     const QString script = writeFile(QStringLiteral("runs.sh"), firstLine + "\nexit 0\n",
                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const std::optional<StartedProgram> started = FindStartedProgram(Shell(script, SW_MINIMIZE));
     QVERIFY(started.has_value());
     const auto* asScript = std::get_if<ScriptProgram>(&started->kind);
     QVERIFY(asScript != nullptr);
+    QCOMPARE(asScript->leadingWords, std::size_t(leadingWords));
     if (program.isEmpty()) {
         QVERIFY(!asScript->interpreter.has_value());
         return;
@@ -415,7 +437,11 @@ void TestProgramStart::startsDetached()
     qputenv("QUILLBAR_FAKE_VB_MS", "60000");
     const int16_t handle = Shell(m_fakeVb.program() + QStringLiteral(" /M X.MAK"), SW_MINIMIZE);
     qputenv("QUILLBAR_FAKE_VB_MS", "0");
-    const pid_t pid = FindStartedProgram(handle)->pid;
+    const std::optional<StartedProgram> started = FindStartedProgram(handle);
+    QVERIFY(started && started->pid > 0); // a signal to pid 0 would end the test itself
+    const pid_t pid = started->pid;
+    // Told apart from a later process given its pid by the start time the kernel gives it.
+    QCOMPARE(started->startTime, ProcessStartTicks(pid));
     QTRY_COMPARE_WITH_TIMEOUT(m_fakeVb.invocations().size(), 1, 10000);
 
     // Not our child, so it never lingers as our zombie; in a session of its own, so it outlives us.
@@ -472,4 +498,34 @@ void TestProgramStart::loaderFilesIncludeTheSystemWines()
 }
 
 QTEST_GUILESS_MAIN(TestProgramStart)
+void TestProgramStart::anUnsetOrEmptyWinePrefixIsTheOneInHome_data()
+{
+    QTest::addColumn<bool>("setEmpty");
+    QTest::newRow("unset") << false;
+    QTest::newRow("empty") << true;
+}
+
+// As Wine does, an empty WINEPREFIX is no prefix: the program is looked for in ~/.wine, where an
+// empty path would look in the working folder.
+void TestProgramStart::anUnsetOrEmptyWinePrefixIsTheOneInHome()
+{
+    QFETCH(bool, setEmpty);
+    const QString home = m_fakeVb.dir() + QStringLiteral("/home-") + QString::fromLatin1(QTest::currentDataTag());
+    const WinePrefixFixture homePrefix(home + QStringLiteral("/.wine")); // WINEPREFIX is put back after
+    homePrefix.write(QStringLiteral("VB/HOME.EXE"), "MZ");
+    const QByteArray oldHome = qgetenv("HOME");
+    const auto restoreHome = qScopeGuard([&oldHome] { qputenv("HOME", oldHome); });
+    qputenv("HOME", QFile::encodeName(home));
+    if (setEmpty)
+        qputenv("WINEPREFIX", "");
+    else
+        qunsetenv("WINEPREFIX");
+    QCOMPARE(qEnvironmentVariableIsSet("WINEPREFIX"), setEmpty);
+
+    QCOMPARE(WinePrefix(), home + QStringLiteral("/.wine"));
+    QVERIFY(Shell(QStringLiteral("C:\\VB\\HOME.EXE /M A.MAK"), SW_SHOWNORMAL) > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fakeVb.invocations().size(), 1, 10000);
+    QCOMPARE(m_fakeVb.invocations().constFirst().value(0), QStringLiteral("C:\\VB\\HOME.EXE"));
+}
+
 #include "test_program_start.moc"

@@ -76,7 +76,7 @@ private slots:
         if (!vbIni.isEmpty())
             m_sandbox.write("VB.INI", vbIni);
         m_sandbox.write(kQbar, qbarIni);
-        m_list.insert(QStringLiteral("stale"), 0);
+        m_list.insert({QStringLiteral("stale")}, 0);
         m_list.setCurrentText(QStringLiteral("typed"));
         LoadSettings();
         QCOMPARE(m_list.entries(), entries);

@@ -7,6 +7,8 @@
 // - A Windows path (C:\...) names a file on the Wine prefix's drives, looked up as Wine does; it is
 //   only read (Visual Basic's own VB.INI), never written.
 // - Every call reads the file afresh: other programs (Visual Basic) change VB.INI behind our back.
+//   Inside a ProfileReadBatch (a load of the settings) each file is looked up and read once, so that
+//   a load takes one state of each file, and its dozens of keys cost one read.
 // - Only regular files up to kSizeLimit are read; anything else (a directory, a device, an unreadable
 //   or oversized file) reads as missing, and a write to it fails rather than lose what it holds.
 //   So does a write to a UTF-16 or UTF-32 file whose text would not come back as it was.
@@ -87,11 +89,6 @@ QFileInfo resolvePath(const QString& fileName)
     return FindEntryIgnoringCase(directory, name, QDir::Files | QDir::Hidden);
 }
 
-QFileInfo readPath(const QString& fileName)
-{
-    return IsWindowsPath(fileName) ? QFileInfo(MapWindowsPath(fileName)) : resolvePath(fileName);
-}
-
 struct FileBytes {
     bool exists = false;
     bool readable = false;
@@ -99,7 +96,42 @@ struct FileBytes {
     bool tooLarge = false; // the reason it is not readable
 };
 
-FileBytes readFile(const QFileInfo& info)
+// What the open read batches have looked up and read: the file each name stands for, the bytes of
+// each file.
+struct ReadFiles {
+    int depth = 0;
+    std::map<QString, QFileInfo> paths;
+    std::map<QString, FileBytes> files;
+};
+
+ReadFiles& readFiles()
+{
+    static ReadFiles reads;
+    return reads;
+}
+
+// A write changes what the reads after it see, and may make a file that a name did not stand for.
+void forgetReads()
+{
+    readFiles().paths.clear();
+    readFiles().files.clear();
+}
+
+QFileInfo lookUpPath(const QString& fileName)
+{
+    return IsWindowsPath(fileName) ? QFileInfo(MapWindowsPath(fileName)) : resolvePath(fileName);
+}
+
+QFileInfo readPath(const QString& fileName)
+{
+    ReadFiles& reads = readFiles();
+    if (reads.depth == 0)
+        return lookUpPath(fileName);
+    const auto known = reads.paths.find(fileName);
+    return known != reads.paths.end() ? known->second : reads.paths.emplace(fileName, lookUpPath(fileName)).first->second;
+}
+
+FileBytes readFileNow(const QFileInfo& info)
 {
     FileBytes result;
     result.exists = info.exists();
@@ -116,6 +148,15 @@ FileBytes readFile(const QFileInfo& info)
     result.tooLarge = result.bytes.size() > kSizeLimit;
     result.readable = file.error() == QFileDevice::NoError && !result.tooLarge;
     return result;
+}
+
+FileBytes readFile(const QFileInfo& info)
+{
+    ReadFiles& reads = readFiles();
+    if (reads.depth == 0)
+        return readFileNow(info);
+    const auto known = reads.files.find(info.filePath());
+    return known != reads.files.end() ? known->second : reads.files.emplace(info.filePath(), readFileNow(info)).first->second;
 }
 
 // The file a path stands for: where its links lead, a dangling one included (the save then makes
@@ -367,6 +408,7 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
     const QString path = writablePath(fileName);
     if (path.isEmpty())
         return false;
+    forgetReads();
     if (PendingFile* pending = pendingFile(path)) {
         if (!pending->lock->held())
             return refuse(path, pending->lock->failure());
@@ -381,7 +423,7 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
     if (!lock.held())
         return refuse(path, lock.failure());
     // Looked at again under the lock: another instance may have changed it meanwhile.
-    const WriteResult result = applyWrite(readFile(QFileInfo(path)), sectionName, keyName, value);
+    const WriteResult result = applyWrite(readFileNow(QFileInfo(path)), sectionName, keyName, value);
     if (result.silent || !result.refusal.isEmpty())
         return result.silent ? false : refuse(path, result.refusal);
     if (const QString reason = saveFile(path, result.bytes); !reason.isEmpty())
@@ -405,7 +447,7 @@ ProfileWriteBatch::ProfileWriteBatch(const QString& fileName)
     PendingFile& pending = pendingFiles()[m_path];
     pending.lock = std::make_unique<ProfileLock>(m_path);
     if (pending.lock->held())
-        pending.file = readFile(QFileInfo(m_path));
+        pending.file = readFileNow(QFileInfo(m_path));
 }
 
 ProfileWriteBatch::~ProfileWriteBatch()
@@ -415,8 +457,20 @@ ProfileWriteBatch::~ProfileWriteBatch()
     if (!pending || --pending->depth > 0)
         return;
     if (pending->changed) {
+        forgetReads();
         if (const QString reason = saveFile(m_path, pending->file.bytes); !reason.isEmpty())
             refuse(m_path, reason);
     }
     pendingFiles().erase(m_path); // lets the lock go, after the file is in place
+}
+
+ProfileReadBatch::ProfileReadBatch()
+{
+    ++readFiles().depth;
+}
+
+ProfileReadBatch::~ProfileReadBatch()
+{
+    if (--readFiles().depth == 0)
+        forgetReads();
 }

@@ -37,3 +37,15 @@ public:
 private:
     QString m_path; // the file the batch changes; empty when there is none
 };
+
+/// Makes the reads of profile files from here to the end of the scope read each file once: the
+/// first read of a file looks it up and reads it, the later ones in the scope take the same bytes,
+/// so that the reads together see one state of each file. A write in the scope is seen by the reads
+/// after it. Batches nest; the outermost one's end lets the bytes go.
+class ProfileReadBatch final {
+public:
+    ProfileReadBatch();
+    ~ProfileReadBatch();
+    ProfileReadBatch(const ProfileReadBatch&) = delete;
+    ProfileReadBatch& operator=(const ProfileReadBatch&) = delete;
+};

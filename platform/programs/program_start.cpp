@@ -236,9 +236,12 @@ QString FileNameForProgram(const QString& programPart, const QString& fileName)
         return fileName;
     const QString windowsName = WindowsPathOfLinuxFile(name);
     if (windowsName.isEmpty()) {
-        sayOnce(QStringLiteral("\"%1\" is handed over as it stands: no drive of the Wine prefix %2 "
-                               "leads to it")
-                    .arg(name, WinePrefix()));
+        // Windows reads a backslash as a separator, so no Windows path names such a file.
+        sayOnce(name.contains(u'\\')
+                    ? QStringLiteral("\"%1\" is handed over as it stands: a Windows path cannot hold the "
+                                     "backslash in its name").arg(name)
+                    : QStringLiteral("\"%1\" is handed over as it stands: no drive of the Wine prefix %2 "
+                                     "leads to it").arg(name, WinePrefix()));
         return fileName;
     }
     return fileName.first(begin) + windowsName + fileName.sliced(end);

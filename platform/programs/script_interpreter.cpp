@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace {
 
@@ -65,5 +64,12 @@ QString ProgramRunningScript(const HashBangLine& line)
 
 std::size_t HashBangWords(const HashBangLine& line)
 {
-    return 1 + std::size_t(line.argument.split(QRegularExpression(QStringLiteral("[ \t]+")), Qt::SkipEmptyParts).size());
+    // The interpreter, then the argument's runs of non-blanks.
+    std::size_t words = 1;
+    const QString& argument = line.argument;
+    for (qsizetype i = 0; i < argument.size(); ++i) {
+        if (!IsBlank(argument[i]) && (i == 0 || IsBlank(argument[i - 1])))
+            ++words;
+    }
+    return words;
 }

@@ -68,7 +68,7 @@ QWidget* createControl(const ControlSpec& row, QWidget* parent)
         auto* button = new MabryPictureButton(parent);
         button->setText(caption);
         if (row.picture)
-            button->setPicture(LoadPicture(QString::fromUtf8(row.picture)));
+            button->setPicture(LoadPicture(row.picture));
         button->setToolTip(caption.trimmed());
         return button;
     }

@@ -55,7 +55,7 @@ struct ControlSpec {
     TwipsPlace place;
     int tabIndex = kNoFocus;           ///< focus order
     const char* caption = "";          ///< caption or text in the layout
-    const char* picture = nullptr;     ///< resource path of a picture button's picture
+    const char* picture = nullptr;     ///< name of a picture button's picture (LoadPicture)
     OleColor foreColor = kDefaultColor;
     OleColor backColor = kDefaultColor;
     const char* accessibleName = nullptr; ///< for a control without caption

@@ -1,10 +1,11 @@
 #include "platform/window_system/ctl3d.h"
 
+#include "platform/window_system/control_style.h"
+
 #include <QApplication>
 #include <QPalette>
 #include <QSet>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QWidget>
 
 namespace {
@@ -50,13 +51,6 @@ QPalette threeDPalette()
     return p;
 }
 
-QStyle* threeDStyle()
-{
-    // Qt's built-in "Windows" style draws raised and sunken bevels from the palette's light and
-    // dark roles, which is the look the library gave; it is compiled into every Qt build.
-    static QStyle* style = QStyleFactory::create(QStringLiteral("Windows"));
-    return style;
-}
 } // namespace
 
 bool Ctl3dRegister(uint16_t instance)
@@ -71,7 +65,10 @@ bool Ctl3dAutoSubclass(uint16_t instance)
     notify("Ctl3dAutoSubclass", instance);
     if (!library().registered.contains(instance))
         return false;
-    if (QStyle* style = threeDStyle())
+    // The controls' style draws raised and sunken bevels from the palette's light and dark roles:
+    // with this palette, the look the library gave. The program draws in it from its start
+    // (UseControlStyle); where it does not, it does from here on.
+    if (QStyle* style = ControlStyle())
         QApplication::setStyle(style);
     QApplication::setPalette(threeDPalette());
     return true;
@@ -83,7 +80,7 @@ bool Ctl3dSubclassDlgEx(HWND window, uint32_t)
     QWidget* w = WindowFromHandle(window);
     if (!w)
         return false;
-    if (QStyle* style = threeDStyle(); style && w->style() != style) {
+    if (QStyle* style = ControlStyle(); style && w->style() != style) {
         w->setStyle(style);
         for (QWidget* child : w->findChildren<QWidget*>())
             child->setStyle(style);

@@ -2,19 +2,26 @@
 // or '/', a run of them taken as one, and case ignored.
 #include "platform/wine/windows_path.h"
 
-#include <QRegularExpression>
-
 namespace {
 
-const QRegularExpression& separators()
+bool isSeparator(QChar c)
 {
-    static const QRegularExpression runs(QStringLiteral("[\\\\/]+"));
-    return runs;
+    return c == u'\\' || c == u'/';
 }
 
-QString withOneSeparator(QString path)
+// Every run of separators one '\'. By hand: a regular expression would be compiled for it at the
+// start, where VB.INI is looked up in the Wine prefix.
+QString withOneSeparator(QStringView path)
 {
-    return path.replace(separators(), QStringLiteral("\\"));
+    QString result;
+    result.reserve(path.size());
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        if (!isSeparator(path[i]))
+            result += path[i];
+        else if (i == 0 || !isSeparator(path[i - 1]))
+            result += u'\\';
+    }
+    return result;
 }
 
 } // namespace
@@ -27,7 +34,7 @@ bool IsWindowsPath(QStringView text)
 
 QStringList WindowsPathNames(QStringView path)
 {
-    return path.toString().split(separators(), Qt::SkipEmptyParts);
+    return withOneSeparator(path).split(u'\\', Qt::SkipEmptyParts);
 }
 
 bool SameWindowsPath(const QString& a, const QString& b)

@@ -78,7 +78,7 @@ QString MapWindowsPath(QStringView windowsPath)
 // (a prefix that is itself a link, say). Two drives of one folder: the first letter.
 QString WindowsPathOfLinuxFile(const QString& linuxPath)
 {
-    if (!linuxPath.startsWith(u'/'))
+    if (!linuxPath.startsWith(u'/') || linuxPath.contains(u'\\'))
         return {};
     const std::vector<Drive> known = drives();
     const QStringList names = QDir::cleanPath(linuxPath).split(u'/', Qt::SkipEmptyParts);

@@ -13,7 +13,9 @@ QString MapWindowsPath(QStringView windowsPath);
 /// The Windows path under which the prefix's programs see the file at an absolute Linux path: the
 /// drive whose dosdevices link leads to the longest leading part of the path, then the rest of its
 /// names as given, joined by backslashes ("/home/you/X.MAK" is "Z:\home\you\X.MAK" when z: leads
-/// to "/"). Empty when the path is not absolute or no drive leads to any leading part of it.
+/// to "/"). Empty when the path is not absolute, when a name holds a backslash (which Windows reads
+/// as a separator: "a\b.MAK" would name b.MAK in a folder a) or when no drive leads to any leading
+/// part of it.
 QString WindowsPathOfLinuxFile(const QString& linuxPath);
 
 /// The Windows directory as the Windows programs see it (stands in for KERNEL's GetWindowsDirectory).

@@ -5,7 +5,18 @@
 set -euo pipefail
 export QT_QPA_PLATFORM=xcb
 sandbox=$(mktemp -d)
-trap 'kill "${quillbar_pid:-}" "${wm_pid:-}" 2>/dev/null || true; rm -rf "$sandbox"' EXIT
+# Ends what the test started, however it ends: the program, the window manager, and a session bus
+# of the manager's own (bus_pid) with the services the bus started for it (xfwm4's xfconfd), which
+# would outlive the bus.
+end_what_was_started() {
+    local services=()
+    if [ -n "${bus_pid:-}" ]; then
+        mapfile -t services < <(pgrep -P "$bus_pid")
+    fi
+    kill "${quillbar_pid:-}" "${wm_pid:-}" "${services[@]}" "${bus_pid:-}" 2>/dev/null || true
+    rm -rf "$sandbox"
+}
+trap end_what_was_started EXIT
 export XDG_CONFIG_HOME="$sandbox/config"
 # Never the user's own Wine prefix: a test that needs one makes it here.
 export WINEPREFIX="$sandbox/wine-prefix"

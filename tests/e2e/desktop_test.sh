@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Under a real window manager (WINDOW_MANAGER, see window_manager.sh; each activates new windows):
 # the focus starts in the project list, the three windows are centred by their frames, message
-# and input boxes ask for a close button only, "Working, Please Wait." stays above the main window
+# and input boxes ask for a close button only, "Working, Please Wait." takes no focus on the first
+# build and stays above the main window
 # through a build even when the main window is clicked and is gone for good when a build has
 # ended, also after ten short builds in a row, Min minimizes the main window, which comes back in
 # place and stays restored through the configuration dialog, the main window can be maximized
@@ -86,13 +87,19 @@ wait_window_gone "Enter Project Name"
 # The box goes before the save that follows it.
 wait_until "Add has stored the project" profile_has "MAK1=ADDED.MAK"
 
-# Compile: "Working" comes up centred and above the main window, and stays above it when the
-# main window is clicked (a corner "Working" does not cover).
+# Compile: "Working" comes up centred and above the main window, without the focus (the first
+# build's is shown as a note, not as a window to type in), and stays above it when the main
+# window is clicked (a corner "Working" does not cover).
+wait_until "the main window is active before Compile" is_active "$main"
 manager_places_by_its_answer && watch_frame_moves
 click_centre "$main" 2490 870 1056 915 # PicBtn3, "Compile"
 working=$(window_named "Working, Please Wait.")
 if manager_places_by_its_answer; then expect_placed_at_once "Working, Please Wait." "$working"; fi
 wait_until "\"Working\" is managed" has_state "$working" _NET_WM_STATE_ABOVE
+if manager_shows_without_focus_on_request; then
+    sleep 0.3 # a focus the manager gives a new window has come by now
+    is_active "$main" || fail "\"Working\" took the focus on the first Compile (active: $(xdotool getactivewindow))"
+fi
 expect_centred_frame "Working, Please Wait." "$working"
 is_above "$working" "$main" || fail "\"Working\" is not above the main window"
 xdotool mousemove --window "$main" 5 5 click 1
@@ -132,8 +139,14 @@ wait_until "the dialog is shown" is_visible "$dialog"
 expect_main_restored "the dialog's close box after Min and a restore"
 
 # Maximizing enlarges the main window without moving its controls (Add is where it was);
-# restoring gives it back in its size and place; its border cannot be dragged to another size.
+# restoring gives it back in its size and place; its border cannot be dragged to another size,
+# and the manager offers no resizing where it maximizes a window it may not resize (elsewhere the
+# program is resizable for the manager's sake and takes a new size back).
 wait_until "$WINDOW_MANAGER offers to maximize the main window" offers_maximizing "$main"
+if manager_maximizes_without_resizing; then
+    [[ $(allowed_actions "$main") != *_NET_WM_ACTION_RESIZE* ]] ||
+        fail "$WINDOW_MANAGER offers to resize the main window: $(allowed_actions "$main")"
+fi
 maximize_window add "$main"
 is_maximized() { has_state "$main" _NET_WM_STATE_MAXIMIZED_HORZ && [ "$(client_size "$main" | cut -d' ' -f1)" -gt 382 ]; }
 wait_until "the main window is maximized" is_maximized

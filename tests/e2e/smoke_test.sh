@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The real program starts, maps its main window and ends with status 0 when the window is closed;
+# The real program starts, maps its main window, says nothing on standard error (also without
+# XDG_RUNTIME_DIR) and ends with status 0 when the window is closed;
 # without a display it says so in one line and ends with status 1, before Qt loads a platform.
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
@@ -26,11 +27,15 @@ expect_one_line_and_status_1 "no display" "DISPLAY WAYLAND_DISPLAY" -u DISPLAY -
 expect_one_line_and_status_1 "X11 chosen without a display" "DISPLAY" -u DISPLAY WAYLAND_DISPLAY=wayland-9
 expect_one_line_and_status_1 "an X display no server offers" "DISPLAY" -u QT_QPA_PLATFORM DISPLAY=:987
 
-start_quillbar
+# A normal start says nothing on standard error, also without XDG_RUNTIME_DIR (su, a bare X
+# session), where Qt notes at every start that it uses a folder of its own.
+env -u XDG_RUNTIME_DIR "$QUILLBAR" 2>"$sandbox/start_stderr" &
+quillbar_pid=$!
 main=$(window_named "Visual Basic Quillbar")
 # The window carries the program's icon, in the one size it is drawn in.
 xprop -id "$main" _NET_WM_ICON | head -n 1 | grep -q 'Icon (32 x 32)' ||
     fail "the main window has no 32 x 32 icon: $(xprop -id "$main" _NET_WM_ICON | head -n 1)"
 "$X11_CLOSE" "$main"
 expect_exit_status 0
+[ ! -s "$sandbox/start_stderr" ] || fail "a normal start wrote to standard error: $(cat "$sandbox/start_stderr")"
 echo "PASS: smoke"

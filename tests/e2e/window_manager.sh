@@ -12,15 +12,19 @@ start_window_manager() {
         openbox) command=(openbox --sm-disable) ;;
         icewm) command=(icewm) ;;
         fluxbox) command=(fluxbox) ;;
-        # xfwm4 reads its settings through a session bus: it gets one of its own.
-        xfwm4) command=(dbus-run-session -- xfwm4 --compositor=off --sm-client-disable) ;;
+        # xfwm4 reads its settings through a session bus: it gets one of its own, for it alone,
+        # which common.sh ends with the services it starts.
+        xfwm4) command=(env DBUS_SESSION_BUS_ADDRESS="unix:path=$sandbox/bus" xfwm4 --compositor=off --sm-client-disable) ;;
         *) fail "unknown WINDOW_MANAGER $WINDOW_MANAGER" ;;
     esac
     # Each manager's program has the manager's name.
-    if ! command -v "$WINDOW_MANAGER" "${command[0]}" >/dev/null; then
+    if ! command -v "$WINDOW_MANAGER" >/dev/null; then
         # A manager that tools/install-deps leaves out (xfwm4) skips the test where it is missing.
         [ -n "${WINDOW_MANAGER_OPTIONAL:-}" ] && { echo "SKIP: $WINDOW_MANAGER is not installed"; exit 77; }
         fail "$WINDOW_MANAGER is not installed (tools/install-deps installs openbox, icewm and fluxbox)"
+    fi
+    if [ "$WINDOW_MANAGER" = xfwm4 ]; then
+        bus_pid=$(dbus-daemon --session --address="unix:path=$sandbox/bus" --fork --print-pid)
     fi
     mkdir -p "$sandbox/home"
     HOME="$sandbox/home" "${command[@]}" >"$sandbox/window_manager.log" 2>&1 &
@@ -202,6 +206,18 @@ expect_placed_at_once() {
     local places
     places=$(frame_places "$2" | tr '\n' ' ')
     [ "$(wc -w <<<"$places")" -le 1 ] || fail "\"$1\" was moved after it was shown: its frame stood at $places"
+}
+
+# Whether the manager leaves a new window unfocused when it asks to be shown so
+# (_NET_WM_USER_TIME 0); icewm and fluxbox focus every new window.
+manager_shows_without_focus_on_request() {
+    [ "$WINDOW_MANAGER" = openbox ] || [ "$WINDOW_MANAGER" = xfwm4 ]
+}
+
+# Whether the manager maximizes a window it may not resize (openbox and xfwm4 maximize only one they
+# may resize).
+manager_maximizes_without_resizing() {
+    [ "$WINDOW_MANAGER" = icewm ] || [ "$WINDOW_MANAGER" = fluxbox ]
 }
 
 # Whether the manager offers to maximize the window.

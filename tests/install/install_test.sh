@@ -86,9 +86,10 @@ if [ ! -f "$deb" ]; then
     fail "no package $(basename "$deb"); cpack made: $(ls "$work/package")"
 else
     depends=$(dpkg-deb -f "$deb" Depends)
-    for package in libqt6widgets6 fonts-liberation; do
+    for package in libqt6widgets6 libxcb1 fonts-liberation; do
         [[ ", $depends," =~ ,\ $package[\ ,] ]] || fail "Depends lacks $package: $depends"
     done
+    [ "$(dpkg-deb -f "$deb" Suggests)" = wine ] || fail "Suggests is \"$(dpkg-deb -f "$deb" Suggests)\", not wine"
     [ "$(dpkg-deb -f "$deb" Section)" = devel ] || fail "Section is not devel"
     [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no Maintainer"
     packed_list=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | sort)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QString>
 
 #include <sys/types.h>
@@ -35,4 +36,25 @@ inline QByteArray ProcessStatusField(pid_t pid, const QByteArray& field)
             return line.mid(field.size() + 1).trimmed();
     }
     return {};
+}
+
+/// When a process started, in clock ticks after the boot: field 22 of /proc/PID/stat, told apart
+/// here by splitting at blanks after the command's ')' (written apart from the program's reading,
+/// so that a test can hold the two against each other); 0 when there is no such process.
+inline unsigned long long ProcessStartTicks(pid_t pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = file.readAll();
+    // Fields 3 to 52 follow the command: the start time is the 20th of them.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 19 ? fields[19].toULongLong() : 0;
+}
+
+/// The seconds since the boot, as /proc/uptime says.
+inline double SecondsSinceBoot()
+{
+    QFile file(QStringLiteral("/proc/uptime"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').value(0).toDouble() : 0.0;
 }

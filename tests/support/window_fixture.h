@@ -11,25 +11,37 @@
 #include "support/profile_sandbox.h"
 #include "working_window/working_window.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QRect>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 
 #include <memory>
 
-/// The widgets of `expected` in the order the focus reaches them from `start` (inner widgets,
-/// such as a combo box's line edit, are passed over).
-inline QList<QWidget*> FocusOrder(QWidget* start, const QList<QWidget*>& expected)
+/// The controls the keyboard focus reaches from `start` as the user meets them: `start`, then one
+/// for each press of Tab, as many as `controls` has, and the one a last Tab comes back to. A widget
+/// inside one of `controls` (a combo box's line edit) counts as that control. Tab is pressed for real,
+/// so that a control the focus policy keeps out of the order is skipped as it is for the user; the
+/// window must be active.
+inline QList<QWidget*> TabOrder(QWidget* start, const QList<QWidget*>& controls)
 {
-    QList<QWidget*> chain;
-    QWidget* w = start;
-    for (int step = 0; step < 200 && chain.size() < expected.size(); ++step, w = w->nextInFocusChain()) {
-        if (expected.contains(w) && !chain.contains(w))
-            chain << w;
+    const auto controlOf = [&controls](QWidget* w) {
+        for (QWidget* control : controls) {
+            if (w && (control == w || control->isAncestorOf(w)))
+                return control;
+        }
+        return w;
+    };
+    start->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> reached{controlOf(QApplication::focusWidget())};
+    for (qsizetype step = 0; step < controls.size() && QApplication::focusWidget(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << controlOf(QApplication::focusWidget());
     }
-    return chain;
+    return reached;
 }
 
 /// A rectangle given in twips as the pixels it covers at 96 DPI: 15 twips to the pixel, rounded.
