@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QItemSelectionModel>
+#include <QTimer>
 
 FilelistChoice::FilelistChoice(QComboBox& box)
     : QObject(&box)
@@ -17,8 +18,14 @@ FilelistChoice::FilelistChoice(QComboBox& box)
 bool FilelistChoice::eventFilter(QObject* watched, QEvent* event)
 {
     // The closed list highlights nothing, so that choosing even the entry it last showed counts.
-    if (watched == m_box.view() && event->type() == QEvent::Hide)
-        m_box.view()->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
+    // Only after the hide has been handled: a click's pick is read from the highlight after the
+    // list has closed.
+    if (watched == m_box.view() && event->type() == QEvent::Hide) {
+        QTimer::singleShot(0, this, [this] {
+            if (!m_box.view()->isVisible())
+                m_box.view()->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
+        });
+    }
     return false;
 }
 

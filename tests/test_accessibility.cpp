@@ -273,6 +273,7 @@ void TestAccessibility::choosingAnEntryPutsItIntoTheField()
         QTest::keyClick(form.Filelist->view(), Qt::Key_Down);
         QTest::keyClick(form.Filelist->view(), Qt::Key_Escape);
         QTRY_VERIFY(!form.Filelist->view()->isVisible());
+        QCoreApplication::processEvents(); // a reader's action comes after the closing has been handled
     }
     if (!typed.isEmpty())
         form.Filelist->setEditText(typed);
