@@ -15,12 +15,13 @@ FilelistChoice::FilelistChoice(QComboBox& box)
     m_box.view()->installEventFilter(this);
 }
 
-bool FilelistChoice::eventFilter(QObject* watched, QEvent* event)
+bool FilelistChoice::eventFilter(QObject*, QEvent* event)
 {
     // The closed list highlights nothing, so that choosing even the entry it last showed counts.
     // Only after the hide has been handled: a click's pick is read from the highlight after the
-    // list has closed.
-    if (watched == m_box.view() && event->type() == QEvent::Hide) {
+    // list has closed. Only the list is watched, and the box is not touched here: the list is
+    // hidden as it is destroyed, when the box is gone already (and the timer with this object).
+    if (event->type() == QEvent::Hide) {
         QTimer::singleShot(0, this, [this] {
             if (!m_box.view()->isVisible())
                 m_box.view()->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);

@@ -13,7 +13,7 @@ public:
     explicit FilelistChoice(QComboBox& box);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool eventFilter(QObject*, QEvent* event) override;
 
 private:
     void onSelectionChanged(const QItemSelection& selected);
