@@ -34,68 +34,69 @@ main=$(window_named "Visual Basic Quillbar")
 wait_until "$WINDOW_MANAGER has activated the main window" is_active "$main"
 
 # Tab from the list to Configure; Enter opens the dialog.
-keys_to "$main" Tab Return
+keys_to "Visual Basic Quillbar" Tab Return
 dialog=$(window_named "Configuration")
 # Escape is Cancel: a tick is taken, but nothing is written.
 before=$(md5sum <"$profile_dir/QBAR.INI")
-keys_to "$dialog" Tab Tab Tab Tab Tab Tab space Escape # "Option 2"
+keys_to "Configuration" Tab Tab Tab Tab Tab Tab space Escape # "Option 2"
 wait_until "the main window is back after Escape" is_visible "$main"
 is_hidden "$dialog" || fail "Escape left the dialog up"
 [ "$(md5sum <"$profile_dir/QBAR.INI")" = "$before" ] || fail "Escape wrote QBAR.INI"
 
 # The focus is still on Configure; in the dialog Enter on a check box is OK, which saves.
-keys_to "$main" Return
+keys_to "Visual Basic Quillbar" Return
 dialog=$(window_named "Configuration")
-keys_to "$dialog" Return
+keys_to "Configuration" Return
 wait_until "the main window is back after Enter" is_visible "$main"
 expect_profile "EXELevel=2"
 
 # VB Load, the next stop: its box shows the command line, Enter answers it, the project opens.
-keys_to "$main" Tab Return
-box_up() { [ -n "$(active_window)" ] && [ "$(active_window)" != "$main" ]; }
+keys_to "Visual Basic Quillbar" Tab Return
+# The box has the main window's title, and stands for it: it is transient for it.
+box_up() { xprop -id "$(active_window)" WM_TRANSIENT_FOR 2>/dev/null | grep -q 'window id'; }
 wait_until "the message box with the command line is up" box_up
 xdotool key Return
 wait_until "the project opened" has_log_lines 1
 [ "$(log_line 1)" = '["C:\\WORK\\ONE.MAK"]' ] || fail "VB Load started $(log_line 1)"
 
 # Compile: once the build has ended the focus is on Compile again, and Enter builds once more.
-keys_to "$main" Tab Return
+keys_to "Visual Basic Quillbar" Tab Return
 wait_until "the build started" has_log_lines 2
 build_logged 2 || fail "Compile started $(log_line 2)"
 wait_window_gone "Working, Please Wait."
-keys_to "$main" Return
+keys_to "Visual Basic Quillbar" Return
 wait_until "a second build after the first one's end" has_log_lines 3
 build_logged 3 || fail "Enter after the build did not build again: $(log_line 3)"
 ! has_state "$main" _NET_WM_STATE_HIDDEN || fail "Enter after the build minimized the tool"
 wait_window_gone "Working, Please Wait."
 
 # Add: the input box, a name typed, Enter.
-keys_to "$main" Tab Return
-input=$(window_named "Enter Project Name")
-keys_to "$input" ctrl+a
+keys_to "Visual Basic Quillbar" Tab Return
+window_named "Enter Project Name" >/dev/null
+keys_to "Enter Project Name" ctrl+a
 xdotool type --delay 20 'C:\WORK\FIVE.MAK'
-keys_to "$input" Return
+keys_to "Enter Project Name" Return
 expect_projects 'C:\WORK\ONE.MAK' 'C:\WORK\TWO.MAK' 'C:\WORK\THREE.MAK' 'C:\WORK\FOUR.MAK' 'C:\WORK\FIVE.MAK'
 
 # Min minimizes; the manager restores it.
-keys_to "$main" Tab Return
+keys_to "Visual Basic Quillbar" Tab Return
 wait_until "Min has minimized the tool" has_state "$main" _NET_WM_STATE_HIDDEN
 xdotool windowactivate "$main"
 wait_until "the tool is restored" is_visible "$main"
 
 # Past Exit to the list's field, which holds its first project: the menu key offers "Remove from
 # List", the last item of the field's menu.
-keys_to "$main" Tab Tab Menu
+keys_to "Visual Basic Quillbar" Tab Tab Menu
 sleep 0.5
-keys_to "$main" Up Return
+xdotool key Up Return
 expect_projects 'C:\WORK\TWO.MAK' 'C:\WORK\THREE.MAK' 'C:\WORK\FOUR.MAK' 'C:\WORK\FIVE.MAK'
-keys_to "$main" shift+F10
+keys_to "Visual Basic Quillbar" shift+F10
 sleep 0.5
-keys_to "$main" Up Return
+xdotool key Up Return
 expect_projects 'C:\WORK\THREE.MAK' 'C:\WORK\FOUR.MAK' 'C:\WORK\FIVE.MAK'
 
 # The open list: the highlighted entry's menu, from either key.
-keys_to "$main" alt+Down
+keys_to "Visual Basic Quillbar" alt+Down
 sleep 0.5
 xdotool key Down Menu
 sleep 0.5
@@ -108,6 +109,6 @@ expect_projects 'C:\WORK\THREE.MAK'
 xdotool key Escape
 
 # Back from the list to Exit; Enter ends the program.
-keys_to "$main" shift+Tab Return
+keys_to "Visual Basic Quillbar" shift+Tab Return
 expect_exit_status 0
 echo "PASS: keyboard under $WINDOW_MANAGER"

@@ -79,18 +79,18 @@ main=$(window_named "Visual Basic Quillbar")
 wait_said "Project Makefile"
 
 # Tab to Configure, Space: the dialog is announced as a dialog; Escape cancels it.
-keys_to "$main" Tab
+keys_to "Visual Basic Quillbar" Tab
 wait_said "Configure push button"
-keys_to "$main" space
+keys_to "Visual Basic Quillbar" space
 dialog=$(window_named "Configuration")
 wait_said "Configuration dialog"
-keys_to "$dialog" Escape
+keys_to "Configuration" Escape
 wait_until "the main window is shown again" is_visible "$main"
 
 # Compile from the keyboard: Working is spoken when it appears, and the build's end.
-keys_to "$main" Tab Tab
+keys_to "Visual Basic Quillbar" Tab Tab
 wait_said "Compile push button"
-keys_to "$main" Return
+keys_to "Visual Basic Quillbar" Return
 wait_said "Working, Please Wait"
 wait_said "The build has ended"
 
