@@ -84,28 +84,49 @@ wait_until "Min has minimized the tool" has_state "$main" _NET_WM_STATE_HIDDEN
 xdotool windowactivate "$main"
 wait_until "the tool is restored" is_visible "$main"
 
+# How many pop-up windows of the program are shown (a menu, the open list): windows the manager
+# does not frame.
+popups() {
+    local window count=0
+    for window in $(xdotool search --onlyvisible --classname '^quillbar$' 2>/dev/null); do
+        xwininfo -id "$window" 2>/dev/null | grep -q 'Override Redirect State: yes' && count=$((count + 1))
+    done
+    echo "$count"
+}
+popups_are() { [ "$(popups)" -eq "$1" ]; }
+# Picks an item of the menu the keys opened, by the keys given, once the menu is there; with the
+# list open, the menu is the second pop-up.
+pick_from_menu() {
+    local before=$1
+    shift
+    wait_until "the context menu is shown" popups_are $((before + 1))
+    sleep 0.2 # the menu takes the keys once it has been mapped
+    xdotool key "$@"
+    wait_until "the context menu is gone" popups_are "$before"
+}
+
 # Past Exit to the list's field, which holds its first project: the menu key offers "Remove from
 # List", the last item of the field's menu.
 keys_to "Visual Basic Quillbar" Tab Tab Menu
-sleep 0.5
-xdotool key Up Return
+pick_from_menu 0 Up Return
 expect_projects 'C:\WORK\TWO.MAK' 'C:\WORK\THREE.MAK' 'C:\WORK\FOUR.MAK' 'C:\WORK\FIVE.MAK'
 keys_to "Visual Basic Quillbar" shift+F10
-sleep 0.5
-xdotool key Up Return
+pick_from_menu 0 Up Return
 expect_projects 'C:\WORK\THREE.MAK' 'C:\WORK\FOUR.MAK' 'C:\WORK\FIVE.MAK'
 
-# The open list: the highlighted entry's menu, from either key.
+# The open list: the highlighted entry's menu, from either key; the list stays open after a removal.
 keys_to "Visual Basic Quillbar" alt+Down
-sleep 0.5
+wait_until "the list is open" popups_are 1
+sleep 0.2
 xdotool key Down Menu
-sleep 0.5
-xdotool key Down Return
+pick_from_menu 1 Down Return
 expect_projects 'C:\WORK\THREE.MAK' 'C:\WORK\FIVE.MAK'
+wait_until "the list is open again" popups_are 1
+sleep 0.2
 xdotool key shift+F10
-sleep 0.5
-xdotool key Down Return
+pick_from_menu 1 Down Return
 expect_projects 'C:\WORK\THREE.MAK'
+wait_until "the list is open again" popups_are 1
 xdotool key Escape
 
 # Back from the list to Exit; Enter ends the program.
