@@ -41,6 +41,7 @@ bench: bench-build
 	$(BUILD_DIR)/bench/bench_module_usage
 	$(BUILD_DIR)/bench/bench_profile
 	$(BUILD_DIR)/bench/bench_settings
+	$(BUILD_DIR)/bench/bench_compile_wait
 	$(startup_benchmarks)
 
 # Start-up alone, against the bare window, on an X server of its own: the instructions to the first

@@ -1,4 +1,6 @@
+#include "main_window/command_line.h"
 #include "main_window/main_window.h"
+#include "main_window/shell_commands.h"
 #include "main_window/window_links.h"
 #include "platform/toolkit/controls_3d.h"
 #include "platform/toolkit/load_picture.h"
@@ -8,48 +10,15 @@
 #include "platform/window_system/window_system_choice.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QIcon>
-
-namespace {
-
-// Looked at before the application object exists, so that --help and --version need no display.
-// Every other argument is left alone: Qt takes its own (-platform...), the tool ignores the rest.
-void HandleInfoOptions(int argc, char* argv[])
-{
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Opens and builds Visual Basic projects from a list of makefiles."));
-    // Qt's own options are single-dash words; read as letters, -reverse would mean -v.
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    // Our own options rather than addHelpOption(): that one also offers --help-all, which needs the
-    // application object this function runs before.
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Print this help and exit."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Print the version and exit."));
-    parser.addOption(help);
-    parser.addOption(version);
-    parser.parse(arguments);
-    if (parser.isSet(version))
-        parser.showVersion();
-    if (parser.isSet(help)) {
-        // The usage line takes the program's name from the application object; this one needs no display.
-        const QCoreApplication app(argc, argv);
-        parser.showHelp();
-    }
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication::setApplicationName(QStringLiteral("quillbar"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLBAR_VERSION));
-    HandleInfoOptions(argc, argv);
+    const CommandLineRequest request = ReadCommandLine(argc, argv);
+    if (request.mode != CommandLineRequest::Mode::Window)
+        return RunFromShell(argc, argv, request);
 
     const bool chosenForTheUser = ChooseWindowSystem(argc, argv);
     RequireDisplay(argc, argv);

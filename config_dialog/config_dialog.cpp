@@ -4,7 +4,7 @@
 #include "platform/toolkit/control_accessibility.h"
 #include "platform/toolkit/controls_3d.h"
 #include "platform/toolkit/picture_button.h"
-#include "platform/window_system/window_flags.h"
+#include "platform/window_system/window_frame.h"
 #include "resources/config_dialog_layout.h"
 #include "settings/app_state.h"
 #include "settings/settings_file.h"
@@ -21,8 +21,7 @@ namespace layout = config_dialog_layout;
 ConfigDialog::ConfigDialog()
     : Form(QStringLiteral("Form2"), layout::kForm, BorderStyle::FixedDouble)
 {
-    // A dialog: closing it is the only title-bar control it needs.
-    SetTitleBar(*this, TitleBar::CloseButtonOnly);
+    SetWindowKind(*this, WindowKind::Dialog);
     setAccessibleRole(QAccessible::Dialog);
 
     Check3D1 = control<SSCheck>("Check3D1");

@@ -1,6 +1,6 @@
 #include "main_window/build_end_announcement.h"
 
-QString BuildEndAnnouncement()
+QString BuildEndAnnouncement(const BuildOutcomeWatch* ended, BuildOutcome outcome)
 {
-    return QStringLiteral("The build has ended.");
+    return ended ? ended->sentence(outcome) : QStringLiteral("The build has ended.");
 }

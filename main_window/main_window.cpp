@@ -2,6 +2,7 @@
 
 #include "config_dialog/config_dialog.h"
 #include "main_window/filelist_choice.h"
+#include "main_window/filelist_marks.h"
 #include "main_window/filelist_removal.h"
 #include "main_window/project_commands.h"
 #include "main_window/project_drop.h"
@@ -11,6 +12,7 @@
 #include "platform/toolkit/load_picture.h"
 #include "platform/toolkit/picture_button.h"
 #include "platform/toolkit/program_end.h"
+#include "platform/window_system/window_frame.h"
 #include "resources/main_window_layout.h"
 #include "settings/project_list.h"
 #include "settings/settings_file.h"
@@ -32,6 +34,7 @@ namespace layout = main_window_layout;
 MainWindow::MainWindow()
     : Form(QStringLiteral("Form1"), layout::kForm, BorderStyle::FixedDouble)
 {
+    SetWindowKind(*this, WindowKind::Main);
     Label1 = control<QLabel>("Label1");
     Filelist = control<QComboBox>("Filelist");
     PicBtn1 = control<MabryPictureButton>("PicBtn1");
@@ -45,6 +48,7 @@ MainWindow::MainWindow()
     new FilelistChoice(*Filelist);
     // The label names the list for screen readers, as it does on the screen.
     Label1->setBuddy(Filelist);
+    new FilelistMarks(*Filelist);
     new ProjectDrop(*this, *Filelist->lineEdit(), *PicBtn4);
 
     Timer1.setObjectName(QStringLiteral("Timer1"));

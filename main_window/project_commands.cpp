@@ -1,6 +1,7 @@
 #include "main_window/project_commands.h"
 
 #include "main_window/build_end_announcement.h"
+#include "main_window/build_report.h"
 #include "main_window/main_window.h"
 #include "platform/toolkit/announcement.h"
 #include "platform/toolkit/error_trap.h"
@@ -8,6 +9,8 @@
 #include "platform/toolkit/picture_button.h"
 #include "platform/programs/module_usage.h"
 #include "platform/programs/program_start.h"
+#include "project_makefile/build_outcome.h"
+#include "project_makefile/makefile_name.h"
 #include "settings/app_state.h"
 #include "settings/value_text.h"
 #include "styling/window_styling.h"
@@ -17,9 +20,33 @@
 #include <QLabel>
 #include <QPointer>
 
+#include <optional>
+#include <utility>
+
 namespace {
 const QString kStartFailedText = QStringLiteral("Please Close Visual Basic");
 const QString kStartFailedTitle = QStringLiteral("Error");
+const QString kNoProjectText = QStringLiteral("There is no project to build.");
+
+// The build being watched: what its executable was like when it started.
+std::optional<BuildOutcomeWatch>& watchedBuild()
+{
+    static std::optional<BuildOutcomeWatch> watch;
+    return watch;
+}
+
+// Whether a command may start Visual Basic with a project; when not, says why.
+bool mayStartWith(const QString& project, bool building)
+{
+    const std::optional<StartRefusal> refusal = RefusalToStart(project, building);
+    if (!refusal)
+        return true;
+    if (refusal->reason == StartRefusal::Reason::NoProject)
+        MsgBox(refusal->text, MB_ICONINFORMATION);
+    else
+        MsgBox(refusal->text, MB_ICONEXCLAMATION, kStartFailedTitle);
+    return false;
+}
 
 QString programPath()
 {
@@ -58,6 +85,18 @@ void setPictureButtonsEnabled(bool enabled)
 }
 } // namespace
 
+std::optional<StartRefusal> RefusalToStart(const QString& project, bool building)
+{
+    if (building && MakefileName(project).isEmpty())
+        return StartRefusal{StartRefusal::Reason::NoProject, kNoProjectText};
+    // A makefile known to be gone would only have Visual Basic start, complain and wait to be
+    // closed by hand.
+    if (MakefileKnownMissing(project))
+        return StartRefusal{StartRefusal::Reason::MakefileMissing,
+                            QStringLiteral("The file %1 cannot be found.").arg(MakefileName(project))};
+    return std::nullopt;
+}
+
 QString OpenCommandLine(const QString& project)
 {
     const QString program = programPath();
@@ -70,12 +109,20 @@ QString BuildCommandLine(const QString& project)
     return program + QStringLiteral(" /M ") + FileNameForProgram(program, project);
 }
 
+void StartBuild(const QString& project)
+{
+    State().BuildInstance = Shell(BuildCommandLine(project), SW_MINIMIZE);
+}
+
 void VBLoad()
 {
+    const QString project = projectText();
+    if (!mayStartWith(project, false))
+        return;
     ErrorTrap trap;
     QString commandLine;
     trap.run([&] {
-        commandLine = OpenCommandLine(projectText());
+        commandLine = OpenCommandLine(project);
         if (State().EXELevel != 0)
             MsgBox(commandLine, MB_OK);
     });
@@ -92,6 +139,9 @@ void VBLoad()
 
 void Compile()
 {
+    const QString project = projectText();
+    if (!mayStartWith(project, true))
+        return;
     ErrorTrap trap;
     trap.run([] {
         WorkingWindow& working = Working();
@@ -99,10 +149,11 @@ void Compile()
         working.Refresh();
         working.Label1->repaint();
     });
-    QString commandLine;
-    trap.run([&] { commandLine = BuildCommandLine(projectText()); });
-    trap.run([&] { State().BuildInstance = Shell(commandLine, SW_MINIMIZE); });
+    // Before the start, which may write the executable at once.
+    watchedBuild().emplace(project);
+    trap.run([&] { StartBuild(project); });
     if (trap.errorRemembered()) {
+        watchedBuild().reset();
         trap.run([] { Working().hide(); });
         MsgBox(kStartFailedText, MB_ICONINFORMATION, kStartFailedTitle);
         return;
@@ -117,6 +168,9 @@ void BuildMonitorTick()
 {
     if (GetModuleUsage(State().BuildInstance) != 0)
         return;
+    // Before the reopening: from here on the executable is Visual Basic's to open, not to build.
+    const std::optional<BuildOutcomeWatch> ended = std::exchange(watchedBuild(), std::nullopt);
+    const BuildOutcome outcome = ended ? ended->outcome() : BuildOutcome::Unknown;
     setPictureButtonsEnabled(true);
     ErrorTrap trap;
     trap.run([] {
@@ -126,5 +180,9 @@ void BuildMonitorTick()
     trap.run([] { Form1().Timer1.stop(); });
     trap.run([] { SetTopmost(Working(), false); });
     trap.run([] { Working().hide(); });
-    Announce(Form1(), BuildEndAnnouncement());
+    // One sentence for the screen reader and the desktop alike.
+    const QString sentence = BuildEndAnnouncement(ended ? &*ended : nullptr, outcome);
+    if (ended)
+        ReportBuildOutcome(sentence, outcome);
+    Announce(Form1(), sentence);
 }

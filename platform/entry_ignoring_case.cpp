@@ -13,3 +13,20 @@ QFileInfo FindEntryIgnoringCase(const QString& directory, const QString& name, Q
     });
     return other == entries.end() ? exact : QFileInfo(directory + u'/' + *other);
 }
+
+QString PathIgnoringCase(const QString& directory, const QStringList& names, QDir::Filters filters)
+{
+    QString path = directory;
+    bool found = true;
+    for (const QString& name : names) {
+        if (found) {
+            const QFileInfo entry = FindEntryIgnoringCase(path, name, filters);
+            found = entry.exists();
+            path = entry.filePath();
+        } else {
+            // Below a name that is not there nothing is: no folder to look in.
+            path += u'/' + name;
+        }
+    }
+    return path;
+}

@@ -124,10 +124,11 @@ void RemoveProject(int position)
             ? shownNumber
             : int(stored.indexOf(text)) + 1;
         if (number > 0) {
+            // Moved as the file has them, not as read: a read cuts a value to 124 characters and
+            // takes off its quotes.
             for (int i = number; i < count; ++i)
-                WriteSetting(projectKey(i), stored[i]);
-            // No key is ever deleted: the last one, now beyond "Count", is only emptied.
-            WriteSetting(projectKey(count), QString());
+                MoveSetting(projectKey(i + 1), projectKey(i));
+            DeleteSetting(projectKey(count));
             State().Count = int16_t(count - 1);
             SaveSettingsKeepingCount();
         }

@@ -60,7 +60,12 @@ void SaveSettingsKeepingCount()
     writeNumber(QStringLiteral("EXELevel"), state.EXELevel);
     writeNumber(QStringLiteral("Reload"), state.Reload);
     writeNumber(QStringLiteral("Count"), state.Count);
-    for (int n = 1; n <= 3; ++n)
-        WriteSetting(OptionKey(n), TrimBlanks(Links().pathText(n)));
+    for (int n = 1; n <= 3; ++n) {
+        // A box that still shows what reading the key gives was not edited: the key keeps what the
+        // file holds, which may be longer than a read delivers, or quoted as the user wrote it.
+        const QString text = Links().pathText(n);
+        if (!IsSettingStored(OptionKey(n)) || text != ReadSetting(OptionKey(n)))
+            WriteSetting(OptionKey(n), TrimBlanks(text));
+    }
     LoadSettings();
 }

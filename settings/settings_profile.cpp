@@ -25,6 +25,26 @@ void WriteSetting(const QString& key, const QString& value)
     WritePrivateProfileString(kSettingsSection, key, QuotedForReading(value), kSettingsFile);
 }
 
+bool IsSettingStored(const QString& key)
+{
+    // A value ends at its line's end, so no value read holds a line break: such a default is only
+    // ever delivered for a missing key.
+    const QString missing = QStringLiteral("\n");
+    QString buffer;
+    GetPrivateProfileString(kSettingsSection, key, missing, buffer, 2, kSettingsFile);
+    return buffer != missing;
+}
+
+void MoveSetting(const QString& fromKey, const QString& toKey)
+{
+    CopyPrivateProfileString(kSettingsSection, fromKey, toKey, kSettingsFile);
+}
+
+void DeleteSetting(const QString& key)
+{
+    WritePrivateProfileString(kSettingsSection, key, nullptr, kSettingsFile);
+}
+
 QString OptionKey(int n)
 {
     return QStringLiteral("Option") + QString::number(n);

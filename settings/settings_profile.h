@@ -21,6 +21,16 @@ QString OptionKey(int n);
 /// Reads a key of the settings file's section "Settings".
 QString ReadSetting(const QString& key);
 
+/// Whether the settings file's section "Settings" holds the key (an empty value included).
+bool IsSettingStored(const QString& key);
+
+/// Gives a key of the section "Settings" the value another one holds, exactly as the file has it
+/// (any length, its quotes and blanks); a missing one is deleted in its place.
+void MoveSetting(const QString& fromKey, const QString& toKey);
+
+/// Deletes a key of the section "Settings".
+void DeleteSetting(const QString& key);
+
 /// Writes a key of the settings file's section "Settings" so that ReadSetting gives the value back
 /// (its first 124 characters); like every write, its result is not examined.
 void WriteSetting(const QString& key, const QString& value);

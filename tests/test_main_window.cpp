@@ -1,4 +1,5 @@
 #include "fake_vb/fake_vb_fixture.h"
+#include "main_window/filelist_marks.h"
 #include "main_window/filelist_removal.h"
 #include "main_window/project_commands.h"
 #include "platform/toolkit/controls_3d.h"
@@ -12,6 +13,7 @@
 #include "support/pixel_probes.h"
 #include "support/warning_log.h"
 #include "support/window_fixture.h"
+#include "support/wine_prefix_fixture.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -153,6 +155,7 @@ private slots:
     void aLeftClickInTheOpenListPicksTheEntry_data();
     void aLeftClickInTheOpenListPicksTheEntry();
     void enterInTheFieldAddsNoEntry();
+    void theOpenListGreysMakefilesThatAreGone();
 };
 
 void TestMainWindow::initTestCase()
@@ -311,6 +314,7 @@ void TestMainWindow::pictureButtonsDisabledByABuildAreGreyed()
     qputenv("QUILLBAR_FAKE_VB_MS", "1500");
     State().EXELevel = 1;
     State().VbExePath = fake.program();
+    form.Filelist->setEditText(QStringLiteral("D:\\WORK\\TOOL.MAK")); // an empty field builds nothing
     Compile();
     QVERIFY(!button->isEnabled());
     const QImage disabled = button->grab().toImage();
@@ -795,21 +799,26 @@ void TestMainWindow::textDroppedIntoTheFieldIsCopied()
 void TestMainWindow::deleteInTheOpenListRemovesTheHighlightedProject_data()
 {
     QTest::addColumn<int>("row");
+    QTest::addColumn<int>("deletes");
     QTest::addColumn<QStringList>("projects");
-    QTest::newRow("a project") << 5 << QStringList{"P1.MAK", "P3.MAK"};
-    QTest::newRow("a recent file of VB.INI") << 1 << QStringList{"P1.MAK", "P2.MAK", "P3.MAK"};
+    QTest::newRow("a project") << 5 << 1 << QStringList{"P1.MAK", "P3.MAK"};
+    QTest::newRow("a recent file of VB.INI") << 1 << 1 << QStringList{"P1.MAK", "P2.MAK", "P3.MAK"};
+    // The second Delete takes the project that moved up into the highlighted row, not the one after.
+    QTest::newRow("the first project, twice") << 4 << 2 << QStringList{"P3.MAK"};
 }
 
 void TestMainWindow::deleteInTheOpenListRemovesTheHighlightedProject()
 {
     QFETCH(int, row);
+    QFETCH(int, deletes);
     QFETCH(QStringList, projects);
     WindowFixture fixture;
     QAbstractItemView* view = openTheListOfRecentFilesAndProjects(fixture);
     QVERIFY(view);
     MainWindow& form = Form1();
     view->setCurrentIndex(form.Filelist->model()->index(row, 0));
-    QTest::keyClick(view, Qt::Key_Delete);
+    for (int n = 0; n < deletes; ++n)
+        QTest::keyClick(view, Qt::Key_Delete);
     QCOMPARE(entries(*form.Filelist), (QStringList{"R1.MAK", "R2.MAK", "R3.MAK", "R4.MAK"} + projects));
     QCOMPARE(SettingsFixture::stored("Count"), QString::number(projects.size()));
     // Still open, on the same row: the next entry, or the same recent file.
@@ -968,4 +977,55 @@ void TestMainWindow::enterInTheFieldAddsNoEntry()
 }
 
 QTEST_MAIN(TestMainWindow)
+// Looked at each time the list opens, never while the window starts; the texts stay.
+void TestMainWindow::theOpenListGreysMakefilesThatAreGone()
+{
+    WindowFixture fixture;
+    const QTemporaryDir folder;
+    const WinePrefixFixture prefix(folder.path() + QStringLiteral("/prefix"));
+    const QString there = prefix.write(QStringLiteral("WORK/THERE.MAK"), "ExeName=\"THERE.EXE\"\r\n");
+    const QString gone = folder.path() + QStringLiteral("/GONE.MAK");
+    const QStringList projects{there, gone, "C:\\WORK\\THERE.MAK", "C:\\WORK\\LATER.MAK", "Q:\\UNMAPPED.MAK",
+                               "RELATIVE.MAK"};
+    QByteArray settings = "[Settings]\r\nCount=" + QByteArray::number(projects.size()) + "\r\n";
+    for (int n = 0; n < projects.size(); ++n)
+        settings += "MAK" + QByteArray::number(n + 1) + '=' + projects[n].toUtf8() + "\r\n";
+    fixture.profiles.write("QBAR.INI", settings);
+    MainWindow& form = Form1();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QComboBox& list = *form.Filelist;
+    // Each row as "grey" (greyed and with the tooltip), "" (neither) or "half" (one of the two).
+    const auto marked = [&list] {
+        QStringList found;
+        for (int row = 0; row < list.count(); ++row) {
+            const bool grey = list.itemData(row, Qt::ForegroundRole).isValid();
+            const QVariant tip = list.itemData(row, Qt::ToolTipRole);
+            found << (grey && tip.toString() == FilelistMarks::tooltipText() ? "grey"
+                      : !grey && !tip.isValid()                              ? ""
+                                                                             : "half");
+        }
+        return found;
+    };
+    QCOMPARE(entries(list), projects);
+    QCOMPARE(marked(), QStringList(projects.size(), QString()));
+
+    list.showPopup();
+    QTRY_VERIFY(list.view()->isVisible());
+    QCOMPARE(marked(), (QStringList{"", "grey", "", "grey", "", ""}));
+    QCOMPARE(list.itemData(1, Qt::ForegroundRole).value<QColor>(),
+             list.palette().color(QPalette::Disabled, QPalette::Text));
+    QCOMPARE(entries(list), projects);
+    list.hidePopup();
+
+    // Opened again: what is there now.
+    prefix.write(QStringLiteral("WORK/LATER.MAK"), "");
+    QVERIFY(QFile::remove(there));
+    list.showPopup();
+    QTRY_VERIFY(list.view()->isVisible());
+    QCOMPARE(marked(), (QStringList{"grey", "grey", "grey", "", "", ""}));
+    QCOMPARE(entries(list), projects);
+    list.hidePopup();
+}
+
 #include "test_main_window.moc"

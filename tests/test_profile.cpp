@@ -1,5 +1,6 @@
 #include "platform/profile/profile.h"
 #include "platform/profile/profile_lock.h"
+#include "platform/profile/profile_replace.h"
 #include "support/profile_sandbox.h"
 #include "support/warning_log.h"
 
@@ -11,15 +12,23 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include <atomic>
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <tuple>
 #include <vector>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -211,12 +220,15 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("lock file is a folder") << "lock folder" << "its lock file %1.lock is a folder";
         QTest::newRow("above the size limit") << "oversized" << "it is larger than 16777216 bytes";
+        // Past the limit the file would read as missing: every setting back to its default.
+        QTest::newRow("growing past the size limit") << "nearly full" << "it would grow past 16777216 bytes";
     }
     void refusalsSayWhy()
     {
         QFETCH(QString, setup);
         QFETCH(QString, reason);
-        const QByteArray before = "[S]\r\nk=v\r\n" + QByteArray(setup == u"oversized" ? 16 * 1024 * 1024 : 0, ';');
+        const qsizetype filler = setup == u"oversized" ? 16 * 1024 * 1024 : setup == u"nearly full" ? 16 * 1024 * 1024 - 10 : 0;
+        const QByteArray before = "[S]\r\nk=v\r\n" + QByteArray(filler, ';');
         m_sandbox.write(kFile, before);
         const QString lockPath = m_sandbox.path(kFile) + QStringLiteral(".lock");
         if (setup == u"lock folder")
@@ -304,6 +316,12 @@ private slots:
         QTest::newRow("UTF-8 file stays UTF-8")
             << bytes("[Settings]\r\nName=M\xC3\xBCller\r\n") << QStringLiteral("€")
             << bytes("[Settings]\r\nName=M\xC3\xBCller\r\nNew=\xE2\x82\xAC\r\n");
+        QTest::newRow("no-break space in a Windows-1252 file")
+            << bytes("[Settings]\r\nName=M\xFCller\r\n") << QStringLiteral("a\u00a0b\u00ffc")
+            << bytes("[Settings]\r\nName=M\xFCller\r\nNew=a\xA0" "b\xFF" "c\r\n");
+        // The original took a C string: what follows a NUL never reaches the file, nor the NUL.
+        QTest::newRow("a NUL ends the written value")
+            << bytes("[Settings]\r\n") << QString::fromUtf16(u"ab\0cd", 5) << bytes("[Settings]\r\nNew=ab\r\n");
         QTest::newRow("line breaks become blanks")
             << bytes("[Settings]\r\n") << QStringLiteral("a\r\nB=c\nd\re")
             << bytes("[Settings]\r\nNew=a B=c d e\r\n");
@@ -454,6 +472,8 @@ private slots:
         QTest::newRow("key like a section") << "S" << "[a" << plain;
         QTest::newRow("key like a comment") << "S" << ";a" << plain;
         QTest::newRow("line break in key") << "S" << "a\r\nb" << plain;
+        QTest::newRow("NUL in key") << "S" << QString::fromUtf16(u"k\0x", 3) << plain;
+        QTest::newRow("NUL in section") << QString::fromUtf16(u"S\0x", 3) << "k" << plain;
     }
     void refusedNames()
     {
@@ -769,6 +789,340 @@ private slots:
         }
         QVERIFY(!QFile::exists(lockPath));
         QCOMPARE(m_sandbox.read(kFile), QByteArray("[S]\r\nk=new\r\nj=1\r\n"));
+    }
+
+    void deleteKey_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<QString>("readsAs");
+        QTest::newRow("a key among others")
+            << bytes("[S]\r\nA=1\r\n  k = v \r\nB=2\r\n[T]\r\nk=3\r\n") << "k" << bytes("[S]\r\nA=1\r\nB=2\r\n[T]\r\nk=3\r\n") << kDefault;
+        QTest::newRow("the last line, without a line ending") << bytes("[S]\r\nA=1\r\nk=v") << "K" << bytes("[S]\r\nA=1\r\n") << kDefault;
+        QTest::newRow("LF lines") << bytes("[S]\nk=v\nA=1\n") << "k" << bytes("[S]\nA=1\n") << kDefault;
+        QTest::newRow("an empty value") << bytes("[S]\r\nk=\r\nA=1\r\n") << "k" << bytes("[S]\r\nA=1\r\n") << kDefault;
+        QTest::newRow("a duplicate: the first, as a write replaces it")
+            << bytes("[S]\r\nk=1\r\nk=2\r\n") << "k" << bytes("[S]\r\nk=2\r\n") << "2";
+        QTest::newRow("a missing key: the file as it was") << bytes("[S]\r\nA=1\r\n") << "k" << bytes("[S]\r\nA=1\r\n") << kDefault;
+        QTest::newRow("a key of another section stays") << bytes("[T]\r\nk=1\r\n") << "k" << bytes("[T]\r\nk=1\r\n") << kDefault;
+        QTest::newRow("no file: none made") << QByteArray() << "k" << QByteArray() << kDefault;
+    }
+    void deleteKey()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, key);
+        QFETCH(QByteArray, after);
+        QFETCH(QString, readsAs);
+        if (!before.isNull())
+            m_sandbox.write(kFile, before);
+        QVERIFY(WritePrivateProfileString("S", key, nullptr, kFile));
+        QCOMPARE(m_sandbox.read(kFile), after);
+        QCOMPARE(QFile::exists(m_sandbox.path(kFile)), !before.isNull());
+        QCOMPARE(readValue("S", key), readsAs);
+    }
+
+    // What the program only moves comes back byte for byte: a read would cut it to 124 characters,
+    // take off its quotes and end it at a NUL.
+    void copyKeepsTheValueAsItStands_data()
+    {
+        QTest::addColumn<QByteArray>("file");  // with %1 for the value copied
+        QTest::addColumn<QByteArray>("value"); // as the file holds it
+        QTest::addColumn<int>("unicode");      // 0: the bytes as they are; 2: UTF-16 LE
+        const QByteArray plain = "[S]\r\nto=old\r\nfrom=%1\r\n";
+        QTest::newRow("208 characters") << plain << QByteArray(208, 'x') << 0;
+        QTest::newRow("4,054 characters") << plain << "/home/you/" + QByteArray(4044, 'd') << 0;
+        QTest::newRow("blanks inside double quotes") << plain << QByteArray("\"C.MAK  \"") << 0;
+        QTest::newRow("blanks inside single quotes") << plain << QByteArray("'  D.MAK'") << 0;
+        QTest::newRow("doubled quotes") << plain << QByteArray("\"\"/opt/my vb/vb\"\"") << 0;
+        QTest::newRow("a NUL inside") << plain << bytes("ab\0cd") << 0;
+        QTest::newRow("Windows-1252") << plain << QByteArray("M\xFCller \x80.MAK") << 0;
+        QTest::newRow("UTF-16") << plain << QStringLiteral("\u65e5\u672c \U0001F600.MAK").toUtf8() << 2;
+        QTest::newRow("to a new key") << QByteArray("[S]\r\nfrom=%1\r\n") << QByteArray(130, 'y') << 0;
+    }
+    void copyKeepsTheValueAsItStands()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, value);
+        QFETCH(int, unicode);
+        const auto inFile = [unicode](const QByteArray& text) {
+            return unicode ? unicodeFile(QString::fromUtf8(text), unicode, false) : text;
+        };
+        QByteArray before = file;
+        before.replace("%1", value);
+        m_sandbox.write(kFile, inFile(before));
+        QVERIFY(CopyPrivateProfileString("S", "from", "to", kFile));
+        QByteArray expected = file.contains("to=old") ? file : "[S]\r\nfrom=%1\r\nto=%1\r\n";
+        expected.replace("%1", value).replace("to=old", "to=" + value);
+        QCOMPARE(m_sandbox.read(kFile), inFile(expected));
+    }
+
+    void copyOfAMissingKeyDeletesTheTarget()
+    {
+        m_sandbox.write(kFile, "[S]\r\nA=1\r\nto=old\r\n");
+        QVERIFY(CopyPrivateProfileString("S", "from", "to", kFile));
+        QCOMPARE(m_sandbox.read(kFile), QByteArray("[S]\r\nA=1\r\n"));
+    }
+
+    // Whatever stands in the lock file's place, the save fails at once, with one line saying what it
+    // is, and nothing is opened that could block it: a FIFO's open would wait for a writer for ever.
+    void lockFileNotRegular_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder") << "folder" << "its lock file %1 is a folder";
+        QTest::newRow("a FIFO") << "fifo" << "its lock file %1 is not a regular file";
+        QTest::newRow("a socket") << "socket" << "its lock file %1 is not a regular file";
+        QTest::newRow("a device") << "device" << "its lock file %1 is not a regular file";
+        QTest::newRow("a link to a file elsewhere") << "link" << "its lock file %1 is a symbolic link";
+        QTest::newRow("a link to a device") << "device link" << "its lock file %1 is a symbolic link";
+        QTest::newRow("a dangling link") << "dangling link" << "its lock file %1 is a symbolic link";
+    }
+    void lockFileNotRegular()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QByteArray before = "[S]\r\nk=v\r\n";
+        m_sandbox.write(kFile, before);
+        const QString lockPath = m_sandbox.path(kFile) + QStringLiteral(".lock");
+        const QByteArray lockName = QFile::encodeName(lockPath);
+        const QTemporaryDir elsewhere;
+        const QString victim = elsewhere.filePath(QStringLiteral("victim"));
+        QFile victimFile(victim);
+        QVERIFY(victimFile.open(QIODevice::WriteOnly));
+        victimFile.write("mine");
+        victimFile.close();
+        int socketFd = -1;
+        if (kind == u"folder") {
+            QVERIFY(QDir().mkdir(lockPath));
+        } else if (kind == u"fifo") {
+            QCOMPARE(::mkfifo(lockName.constData(), 0600), 0);
+        } else if (kind == u"socket") {
+            socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            QVERIFY(lockName.size() < qsizetype(sizeof address.sun_path));
+            std::memcpy(address.sun_path, lockName.constData(), std::size_t(lockName.size()));
+            QCOMPARE(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        } else if (kind == u"device") {
+            if (::mknod(lockName.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+                QSKIP("a device node can be made only with the right to (as root)");
+        } else {
+            const QString target = kind == u"link" ? victim : kind == u"device link" ? QStringLiteral("/dev/null")
+                                                                                      : elsewhere.filePath("gone");
+            QVERIFY(QFile::link(target, lockPath));
+        }
+        // Should the layer open a FIFO, the watchdog opens its other end, so that the test ends
+        // and fails rather than hang.
+        std::atomic<bool> finished{false};
+        std::atomic<bool> unblocked{false};
+        std::thread watchdog([&] {
+            for (int i = 0; i < 1000 && !finished; ++i)
+                QThread::msleep(10);
+            if (!finished && kind == u"fifo") {
+                unblocked = true;
+                ::close(::open(lockName.constData(), O_WRONLY | O_NONBLOCK));
+            }
+        });
+        int waits = 0;
+        const auto observeWaits = OverrideProfileLockWaitObserver([&waits](const QString&) { ++waits; });
+        bool written = true;
+        QStringList messages;
+        {
+            const WarningLog log;
+            {
+                const ProfileWriteBatch save(kFile);
+                written = WritePrivateProfileString("S", "k", "new", kFile);
+            }
+            messages = log.messages();
+        }
+        finished = true;
+        watchdog.join();
+        if (socketFd >= 0)
+            ::close(socketFd);
+        QFileInfo lockInfo(lockPath);
+        const bool stillThere = lockInfo.exists() || lockInfo.isSymLink();
+        QDir().rmdir(lockPath);
+        QFile::remove(lockPath);
+        QVERIFY(!unblocked);
+        QVERIFY(!written);
+        QCOMPARE(waits, 0); // nobody's lock: nothing to wait for
+        QCOMPARE(messages, QStringList{"Settings not saved in " + m_sandbox.path(kFile) + ": "
+                                       + reason.replace(QStringLiteral("%1"), lockPath)});
+        QCOMPARE(m_sandbox.read(kFile), before);
+        QVERIFY(stillThere); // not removed: it is not the layer's
+        QVERIFY(victimFile.open(QIODevice::ReadOnly));
+        QCOMPARE(victimFile.readAll(), QByteArray("mine"));
+    }
+
+    // Where the file system has no unnamed files (NFS), the new copy is named from the start; a
+    // file or a link already at that name, left by a killed save or planted, must neither fail the
+    // save nor be written through.
+    void temporaryNameTakenOver_data()
+    {
+        QTest::addColumn<bool>("unnamedFiles");
+        QTest::addColumn<QString>("atTemporaryName");
+        for (const bool unnamed : {true, false}) {
+            const char* how = unnamed ? "unnamed" : "without O_TMPFILE";
+            QTest::addRow("%s, nothing there", how) << unnamed << "";
+            QTest::addRow("%s, a killed save's copy", how) << unnamed << "file";
+            QTest::addRow("%s, a link to another file", how) << unnamed << "link";
+            QTest::addRow("%s, a dangling link", how) << unnamed << "dangling link";
+        }
+    }
+    void temporaryNameTakenOver()
+    {
+        QFETCH(bool, unnamedFiles);
+        QFETCH(QString, atTemporaryName);
+        const auto noUnnamedFiles = OverrideUnnamedFilesMissing(!unnamedFiles);
+        m_sandbox.write(kFile, "[S]\r\nk=old\r\n");
+        const QString temporary = m_sandbox.path(kFile) + QStringLiteral(".new");
+        const QTemporaryDir elsewhere;
+        const QString victim = elsewhere.filePath(QStringLiteral("victim"));
+        QFile victimFile(victim);
+        QVERIFY(victimFile.open(QIODevice::WriteOnly));
+        victimFile.write("mine");
+        victimFile.close();
+        if (atTemporaryName == u"file")
+            m_sandbox.write(kFile + QStringLiteral(".new"), "[S]\r\nk=half");
+        else if (atTemporaryName == u"link")
+            QVERIFY(QFile::link(victim, temporary));
+        else if (atTemporaryName == u"dangling link")
+            QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("made")), temporary));
+
+        QVERIFY(WritePrivateProfileString("S", "k", "new", kFile));
+        QCOMPARE(m_sandbox.read(kFile), QByteArray("[S]\r\nk=new\r\n"));
+        QVERIFY(!QFileInfo(m_sandbox.path(kFile)).isSymLink());
+        QCOMPARE(QDir(m_sandbox.profileDir()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{kFile});
+        QVERIFY(victimFile.open(QIODevice::ReadOnly));
+        QCOMPARE(victimFile.readAll(), QByteArray("mine"));
+        QVERIFY(!QFile::exists(elsewhere.filePath(QStringLiteral("made"))));
+    }
+
+    // The lock is let go only once the new file is in place: another instance taking it in between
+    // would read the old file and undo this save.
+    void lockHeldUntilTheFileIsInPlace_data()
+    {
+        QTest::addColumn<bool>("batch");
+        QTest::newRow("a batch") << true;
+        QTest::newRow("a single write") << false;
+    }
+    void lockHeldUntilTheFileIsInPlace()
+    {
+        QFETCH(bool, batch);
+        m_sandbox.write(kFile, "[S]\r\nk=old\r\n");
+        const QByteArray lockName = QFile::encodeName(m_sandbox.path(kFile) + QStringLiteral(".lock"));
+        std::atomic<int> replaces{0};
+        std::atomic<bool> lockFree{false};
+        QList<QByteArray> seen; // the file as it stood when each copy was about to replace it
+        const auto observe = OverrideProfileReplaceObserver([&](const QString&) {
+            ++replaces;
+            const int probe = ::open(lockName.constData(), O_RDONLY | O_CLOEXEC);
+            lockFree = lockFree || probe < 0 || ::flock(probe, LOCK_EX | LOCK_NB) == 0;
+            if (probe >= 0)
+                ::close(probe);
+            seen << m_sandbox.read(kFile);
+        });
+        {
+            std::optional<ProfileWriteBatch> scope;
+            if (batch)
+                scope.emplace(kFile);
+            QVERIFY(WritePrivateProfileString("S", "k", "new", kFile));
+            QVERIFY(WritePrivateProfileString("S", "j", "1", kFile) || !batch);
+        }
+        QCOMPARE(replaces.load(), batch ? 1 : 2);
+        QList<QByteArray> expected{"[S]\r\nk=old\r\n"};
+        if (!batch)
+            expected << "[S]\r\nk=new\r\n";
+        QCOMPARE(seen, expected);
+        QVERIFY(!lockFree);
+        QVERIFY(!QFile::exists(QFile::decodeName(lockName)));
+        QCOMPARE(m_sandbox.read(kFile), QByteArray("[S]\r\nk=new\r\nj=1\r\n"));
+    }
+
+    // fsync on a busy disk takes seconds: meanwhile the window's thread must go on with its events
+    // (paints, the window manager's pings), so the copy is put in place on another thread.
+    void eventsRunWhileTheFileIsPutInPlace()
+    {
+        m_sandbox.write(kFile, "[S]\r\nk=old\r\n");
+        QObject receiver;
+        std::atomic<bool> delivered{false};
+        std::atomic<bool> replacedElsewhere{false};
+        const auto observe = OverrideProfileReplaceObserver([&](const QString&) {
+            replacedElsewhere = QThread::currentThread() != receiver.thread();
+            QMetaObject::invokeMethod(&receiver, [&delivered] { delivered = true; }, Qt::QueuedConnection);
+            for (int i = 0; i < 500 && !delivered; ++i)
+                QThread::msleep(10);
+        });
+        {
+            const ProfileWriteBatch save(kFile);
+            QVERIFY(WritePrivateProfileString("S", "k", "new", kFile));
+        }
+        QVERIFY(replacedElsewhere);
+        QVERIFY(delivered);
+        QCOMPARE(m_sandbox.read(kFile), QByteArray("[S]\r\nk=new\r\n"));
+    }
+
+    // A save begun by an event that runs during the replace (a drop, say) waits for the file to be
+    // in place and goes on under the same lock: taking the lock anew, it would wait for itself.
+    void saveBegunWhileTheFileIsPutInPlace()
+    {
+        m_sandbox.write(kFile, "[S]\r\nk=old\r\n");
+        QObject receiver;
+        bool posted = false;
+        bool inner = false;
+        const auto observe = OverrideProfileReplaceObserver([&](const QString&) {
+            if (std::exchange(posted, true))
+                return;
+            QMetaObject::invokeMethod(
+                &receiver, [&inner] { inner = WritePrivateProfileString("S", "j", "1", kFile); }, Qt::QueuedConnection);
+        });
+        int waits = 0;
+        const auto observeWaits = OverrideProfileLockWaitObserver([&waits](const QString&) { ++waits; });
+        {
+            const ProfileWriteBatch save(kFile);
+            QVERIFY(WritePrivateProfileString("S", "k", "new", kFile));
+        }
+        QCoreApplication::processEvents(); // in case the event came only after the save
+        QVERIFY(inner);
+        QCOMPARE(waits, 0);
+        QCOMPARE(m_sandbox.read(kFile), QByteArray("[S]\r\nk=new\r\nj=1\r\n"));
+        QCOMPARE(QDir(m_sandbox.profileDir()).entryList(QDir::Files | QDir::Hidden), QStringList{kFile});
+    }
+
+    // A file the user may not write is not replaced, though the folder would let the rename through;
+    // one that is replaced keeps its mode, owner and group.
+    void readOnlyFileNotReplaced()
+    {
+        if (geteuid() == 0)
+            QSKIP("running as root: every file is writable (ownerAndModeKept covers root)");
+        const QByteArray before = "[S]\r\nk=old\r\n";
+        m_sandbox.write(kFile, before);
+        QVERIFY(QFile::setPermissions(m_sandbox.path(kFile), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const WarningLog log;
+        QVERIFY(!WritePrivateProfileString("S", "k", "new", kFile));
+        QCOMPARE(m_sandbox.read(kFile), before);
+        QCOMPARE(QFile::permissions(m_sandbox.path(kFile)), QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther);
+        QCOMPARE(log.messages(), QStringList{"Settings not saved in " + m_sandbox.path(kFile)
+                                             + ": the file is not writable (Permission denied)"});
+    }
+
+    void ownerAndModeKept()
+    {
+        m_sandbox.write(kFile, "[S]\r\nk=old\r\n");
+        const QByteArray name = QFile::encodeName(m_sandbox.path(kFile));
+        QCOMPARE(::chmod(name.constData(), 0640), 0);
+        // As root the file can be given to another user, as a file root's sudo made stays root's.
+        const uid_t owner = geteuid() == 0 ? 4321 : geteuid();
+        const gid_t group = geteuid() == 0 ? 4321 : getegid();
+        QCOMPARE(::chown(name.constData(), owner, group), 0);
+        QVERIFY(WritePrivateProfileString("S", "k", "new", kFile));
+        QCOMPARE(m_sandbox.read(kFile), QByteArray("[S]\r\nk=new\r\n"));
+        struct stat status {};
+        QCOMPARE(::stat(name.constData(), &status), 0);
+        QCOMPARE(status.st_mode & 07777, mode_t(0640));
+        QCOMPARE(status.st_uid, owner);
+        QCOMPARE(status.st_gid, group);
     }
 
     // Inside a read batch a load takes one state of each file: another program's change between

@@ -74,12 +74,19 @@ private slots:
     void shellCharactersInTheProjectArePlainText();
     void windowsProgramsRunThroughWine_data();
     void windowsProgramsRunThroughWine();
+    void aMakefileThatIsGoneStartsNothing_data();
+    void aMakefileThatIsGoneStartsNothing();
+    void aMakefileNotKnownToBeGoneIsHandedOver_data();
+    void aMakefileNotKnownToBeGoneIsHandedOver();
 
 private:
-    /// Loads the main window (which loads the settings), then points the state at fake_vb.
+    /// Loads the main window (which loads the settings), then points the state at fake_vb, with a
+    /// project in the field if it has none (an empty one has Compile start nothing) on a drive that no prefix of
+    /// these tests has, so that it is handed over as it stands.
     static void useFakeVb(const FakeVbFixture& fake, int level = 1)
     {
-        Form1();
+        if (Form1().Filelist->currentText().isEmpty())
+            Form1().Filelist->setEditText(QStringLiteral("D:\\WORK\\TOOL.MAK"));
         State().EXELevel = static_cast<int16_t>(level);
         State().VbExePath = fake.program();
     }
@@ -410,6 +417,7 @@ void TestProjectCommands::aFailedStartShowsTheMessageAndChangesNothing()
     State().VbExePath = program;
     State().Minimize = 1;
     State().BuildInstance = 7;
+    form.Filelist->setEditText(QStringLiteral("D:\\WORK\\TOOL.MAK"));
     // The message comes once Working is gone again.
     QList<bool> workingUpAtTheBox;
     const auto answerBoxes = OverrideMessageBoxResponder([&](const QString& text, int type, const QString& title) {
@@ -578,6 +586,7 @@ void TestProjectCommands::aFailedCompileHidesWorkingAndKeepsItTopmost()
     WindowFixture fixture;
     State().EXELevel = 1;
     State().VbExePath = QStringLiteral("/nonexistent/vb");
+    Form1().Filelist->setEditText(QStringLiteral("D:\\WORK\\TOOL.MAK"));
     Compile();
     QVERIFY(Working().isHidden());
     QVERIFY(Working().windowFlags() & Qt::WindowStaysOnTopHint);
@@ -645,6 +654,7 @@ void TestProjectCommands::windowsProgramsRunThroughWine()
     const WinePrefixFixture prefix(fake.dir() + QStringLiteral("/prefix"));
     prefix.write(QStringLiteral("VB/VB.EXE"), "MZ");
     prefix.write(QStringLiteral("Program Files/VB/VB.EXE"), "MZ");
+    prefix.write(QStringLiteral("Work/Tool.MAK"), "ExeName=\"TOOL.EXE\"\r\n");
     const QByteArray path = qgetenv("PATH");
     const auto restorePath = qScopeGuard([&path] { qputenv("PATH", path); });
     qputenv("PATH", QFile::encodeName(fake.installWine(QStringLiteral("bin"))) + ':' + path);
@@ -673,6 +683,99 @@ void TestProjectCommands::windowsProgramsRunThroughWine()
     QCOMPARE(Form1().Filelist->currentText(), project);
     QCOMPARE(fixture.profiles.read(QStringLiteral("QBAR.INI")), settings);
     qunsetenv("QUILLBAR_FAKE_VB_MS");
+}
+
+void TestProjectCommands::aMakefileThatIsGoneStartsNothing_data()
+{
+    QTest::addColumn<bool>("compile");
+    QTest::addColumn<QString>("project"); // %r: a folder that is there, %c: drive C:
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("title");
+
+    const QString gone = QStringLiteral("The file %1 cannot be found.");
+    QTest::newRow("VB Load, a Linux path") << false << "%r/GONE.MAK" << gone.arg("%r/GONE.MAK") << 48 << "Error";
+    QTest::newRow("Compile, a Linux path") << true << "%r/GONE.MAK" << gone.arg("%r/GONE.MAK") << 48 << "Error";
+    QTest::newRow("VB Load, a Windows path on a drive of the prefix")
+        << false << "C:\\WORK\\GONE.MAK" << gone.arg("C:\\WORK\\GONE.MAK") << 48 << "Error";
+    QTest::newRow("Compile, a Windows path in a folder that is gone, quoted")
+        << true << " \"C:\\GONE\\TOOL.MAK\" " << gone.arg("C:\\GONE\\TOOL.MAK") << 48 << "Error";
+    QTest::newRow("Compile, a Linux path under drive C:, another case")
+        << true << "%c/work/TOOL.MAK" << gone.arg("%c/work/TOOL.MAK") << 48 << "Error";
+    QTest::newRow("Compile, an empty field") << true << "" << "There is no project to build." << 64
+                                             << "Visual Basic Quillbar";
+    QTest::newRow("Compile, blanks only") << true << "   " << "There is no project to build." << 64
+                                          << "Visual Basic Quillbar";
+}
+
+// Nothing starts: no box with the command line, no Working, buttons and timer as they were.
+void TestProjectCommands::aMakefileThatIsGoneStartsNothing()
+{
+    QFETCH(bool, compile);
+    QFETCH(QString, project);
+    QFETCH(QString, text);
+    QFETCH(int, type);
+    QFETCH(QString, title);
+    WindowFixture fixture;
+    FakeVbFixture fake;
+    const WinePrefixFixture prefix(fake.dir() + QStringLiteral("/prefix"));
+    prefix.write(QStringLiteral("WORK/TOOL.MAK"), "ExeName=\"TOOL.EXE\"\r\n");
+    const auto placed = [&](QString t) {
+        return t.replace(QStringLiteral("%r"), fake.dir()).replace(QStringLiteral("%c"), prefix.driveC());
+    };
+    MainWindow& form = showWithFakeVb(fake);
+    form.Filelist->setEditText(placed(project));
+    const int16_t lastStart = LastStartedInstance();
+
+    compile ? Compile() : VBLoad();
+    QCOMPARE(fixture.messages.size(), std::size_t(1));
+    QCOMPARE(fixture.messages.front().text, placed(text));
+    QCOMPARE(fixture.messages.front().type, type);
+    QCOMPARE(fixture.messages.front().title, title);
+    QCOMPARE(LastStartedInstance(), lastStart);
+    QVERIFY(!Working.isLoaded());
+    QCOMPARE(pictureButtonsEnabled(), kAllEnabled);
+    QVERIFY(!form.Timer1.isActive());
+    QCOMPARE(form.Filelist->currentText(), placed(project));
+}
+
+void TestProjectCommands::aMakefileNotKnownToBeGoneIsHandedOver_data()
+{
+    QTest::addColumn<bool>("compile");
+    QTest::addColumn<QString>("project"); // %c: drive C:
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("VB Load, an empty field: Visual Basic alone") << false << "" << QStringList();
+    QTest::newRow("Compile, a drive the prefix lacks") << true << "Q:\\WORK\\GONE.MAK"
+                                                        << QStringList{"/M", "Q:\\WORK\\GONE.MAK"};
+    QTest::newRow("VB Load, a relative name") << false << "GONE.MAK" << QStringList{"GONE.MAK"};
+    QTest::newRow("Compile, a Windows path there in another case")
+        << true << "c:\\work\\tool.mak" << QStringList{"/M", "c:\\work\\tool.mak"};
+    QTest::newRow("VB Load, a Linux path that is there") << false << "%c/WORK/TOOL.MAK"
+                                                         << QStringList{"%c/WORK/TOOL.MAK"};
+}
+
+void TestProjectCommands::aMakefileNotKnownToBeGoneIsHandedOver()
+{
+    QFETCH(bool, compile);
+    QFETCH(QString, project);
+    QFETCH(QStringList, arguments);
+    WindowFixture fixture;
+    FakeVbFixture fake;
+    const WinePrefixFixture prefix(fake.dir() + QStringLiteral("/prefix"));
+    prefix.write(QStringLiteral("WORK/TOOL.MAK"), "ExeName=\"TOOL.EXE\"\r\n");
+    qputenv("QUILLBAR_FAKE_VB_MS", "0");
+    const auto restore = qScopeGuard([] { qunsetenv("QUILLBAR_FAKE_VB_MS"); });
+    MainWindow& form = showWithFakeVb(fake);
+    form.Filelist->setEditText(project.replace(QStringLiteral("%c"), prefix.driveC()));
+    for (QString& argument : arguments)
+        argument.replace(QStringLiteral("%c"), prefix.driveC());
+
+    compile ? Compile() : VBLoad();
+    QTRY_COMPARE_WITH_TIMEOUT(fake.invocations(), QList<QStringList>{arguments}, kProcessTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Timer1.isActive(), kProcessTimeout);
+    // The command line's box of an explicit path, and nothing else.
+    QCOMPARE(fixture.messages.size(), std::size_t(compile ? 0 : 1));
 }
 
 QTEST_MAIN(TestProjectCommands)

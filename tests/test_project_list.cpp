@@ -216,6 +216,9 @@ private slots:
         QTest::newRow("gone since: nothing removed")
             << 0 << QByteArray("[Settings]\r\nCount=2\r\nMAK1=P1.MAK\r\nMAK2=P2.MAK\r\n") << 2
             << projectNames(1, 2) << false;
+        QTest::newRow("moved since, its text twice: the first copy")
+            << 0 << QByteArray("[Settings]\r\nCount=4\r\nMAK1=X.MAK\r\nMAK2=P3.MAK\r\nMAK3=P2.MAK\r\nMAK4=P3.MAK\r\n") << 2
+            << QStringList{"X.MAK", "P2.MAK", "P3.MAK"} << false;
         QTest::newRow("the same text twice: the one picked")
             << 0 << QByteArray("[Settings]\r\nCount=3\r\nMAK1=P3.MAK\r\nMAK2=P2.MAK\r\nMAK3=P3.MAK\r\n") << 2
             << QStringList{"P3.MAK", "P2.MAK"} << true;
@@ -248,7 +251,74 @@ private slots:
         }
         for (int i = 1; i <= projects.size(); ++i)
             QCOMPARE(SettingsFixture::stored(QStringLiteral("MAK%1").arg(i)), projects[i - 1]);
-        QCOMPARE(SettingsFixture::stored(QStringLiteral("MAK%1").arg(storedBefore)), QString());
+        // Deleted, not left empty beyond "Count".
+        QVERIFY(!m_sandbox.read(kQbar).contains("MAK" + QByteArray::number(storedBefore) + '='));
+    }
+
+    // What Add, a remove and OK only keep or move comes back byte for byte, whatever a read of it
+    // would deliver (at most 124 characters, one pair of quotes off).
+    void valuesKeptWhole_data()
+    {
+        QTest::addColumn<int>("unicode"); // 0: the bytes as they are; 2: the file in UTF-16 LE
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("operation");
+        const std::pair<const char*, QByteArray> values[] = {
+            {"208 characters", "/home/you/" + QByteArray(194, 'p') + "/LONG.MAK"},
+            {"4,054 characters", "/home/you/" + QByteArray(4040, 'd') + "/LONG.MAK"},
+            {"blanks inside double quotes", "\"C.MAK  \""},
+            {"blanks inside single quotes", "'  D.MAK'"},
+            {"Windows-1252", "C:\\M\xFCller\\\x80.MAK"},
+        };
+        for (const QString operation : {"Add", "remove", "OK"}) {
+            for (const auto& [name, value] : values)
+                QTest::addRow("%s, %s", qPrintable(operation), name) << 0 << value << operation;
+            QTest::addRow("%s, UTF-16", qPrintable(operation))
+                << 2 << QStringLiteral("C:\\\u65e5\u672c\\\U0001F600 ").toUtf8() + QByteArray(130, 'u') + "\"\"" << operation;
+        }
+    }
+    void valuesKeptWhole()
+    {
+        QFETCH(int, unicode);
+        QFETCH(QByteArray, value);
+        QFETCH(QString, operation);
+        const auto inFile = [unicode](const QByteArray& text) {
+            if (!unicode)
+                return text;
+            QByteArray out("\xFF\xFE");
+            for (const QChar c : QString::fromUtf8(text))
+                out += char(c.unicode() & 0xFF) + QByteArray(1, char(c.unicode() >> 8));
+            return out;
+        };
+        const auto storedAs = [this, unicode](const QByteArray& key) {
+            QByteArray file = m_sandbox.read(kQbar);
+            if (unicode)
+                file = QString::fromUtf16(reinterpret_cast<const char16_t*>(file.constData() + 2), (file.size() - 2) / 2).toUtf8();
+            const qsizetype at = file.indexOf("\n" + key + '=');
+            if (at < 0)
+                return QByteArray("<missing>");
+            const qsizetype begin = at + key.size() + 2;
+            return file.sliced(begin, file.indexOf('\r', begin) - begin);
+        };
+        m_sandbox.write(kQbar, inFile("[Settings]\r\nEXELevel=1\r\nCount=3\r\nMAK1=P1.MAK\r\nMAK2=" + value + "\r\nMAK3="
+                                      + value + "\r\nOption1=" + value + "\r\nOption2=" + value + "\r\n"));
+        LoadSettings();
+        if (operation == u"Add") {
+            const auto answers = answerWith(QStringLiteral("X.MAK"));
+            AddProject();
+            QCOMPARE(storedAs("MAK4"), QByteArray("X.MAK"));
+        } else if (operation == u"remove") {
+            RemoveProject(0);
+            QCOMPARE(storedAs("MAK3"), QByteArray("<missing>"));
+        } else {
+            State().Minimize = 1; // so that the save changes the file
+            SaveSettings();
+        }
+        QCOMPARE(storedAs("Minimize"), operation == u"OK" ? QByteArray("1") : QByteArray("0"));
+        const int first = operation == u"remove" ? 1 : 2;
+        QCOMPARE(storedAs("MAK" + QByteArray::number(first)), value);
+        QCOMPARE(storedAs("MAK" + QByteArray::number(first + 1)), value);
+        QCOMPARE(storedAs("Option1"), value);
+        QCOMPARE(storedAs("Option2"), value);
     }
 
     void addStoresEditedDialogPath()
@@ -332,7 +402,9 @@ private slots:
         } else {
             SaveSettings();
         }
-        QVERIFY(other.waitForFinished(10000));
+        // Its end may have been seen already, while this instance's save was being put in place.
+        QVERIFY(other.state() == QProcess::NotRunning || other.waitForFinished(10000));
+        QCOMPARE(other.exitStatus(), QProcess::NormalExit);
         QCOMPARE(other.exitCode(), 0);
         QCOMPARE(m_list.entries(), entries);
         QCOMPARE(SettingsFixture::stored("Count"), QString::number(entries.size()));

@@ -250,6 +250,32 @@ private slots:
         QCOMPARE(State().Count, 2);
     }
 
+    void saveThatWouldOutgrowTheFileIsRefused()
+    {
+        // Past 16 MB the file would read as missing: every setting back to its default, every later
+        // save refused. So the save that would make it so is refused, and the settings stay.
+        const QByteArray keys = "VBINI=1\r\nReload=1\r\nCount=1\r\nMAK1=A.MAK\r\n";
+        const QByteArray comment = "; " + QByteArray(16 * 1024 * 1024 - 200 - keys.size(), 'x') + "\r\n";
+        m_sandbox.write(kQbar, comment + settingsFile(keys));
+        LoadSettings();
+        QCOMPARE(State().VBINI, 1);
+        const QByteArray before = m_sandbox.read(kQbar);
+        const auto answers = OverrideInputBoxResponder(
+            [](const QString&, const QString&, const QString&) { return "/w/" + QString(300, u'n') + ".MAK"; });
+        QStringList messages;
+        {
+            const WarningLog log;
+            AddProject();
+            messages = log.messages();
+        }
+        QCOMPARE(messages, QStringList{"Settings not saved in " + m_sandbox.path(kQbar)
+                                       + ": it would grow past 16777216 bytes"});
+        QCOMPARE(m_sandbox.read(kQbar), before);
+        QCOMPARE(State().VBINI, 1);
+        QCOMPARE(State().Reload, 1);
+        QCOMPARE(m_list.entries(), (QStringList{"", "", "", "", "A.MAK"}));
+    }
+
     void eachFailedSaveSaysWhyOnce()
     {
         // The settings folder is a file: neither it nor the lock can be made, for every key.

@@ -14,6 +14,8 @@ private slots:
     void theUsersOwnChoiceIsNeverOverridden();
     void aMissingDisplayIsNamed_data();
     void aMissingDisplayIsNamed();
+    void theCompositorIsLookedForWhereWaylandLooks_data();
+    void theCompositorIsLookedForWhereWaylandLooks();
 };
 
 void TestWindowSystemChoice::x11IsChosenOnlyWhenTheUserChoseNothing_data()
@@ -103,6 +105,25 @@ void TestWindowSystemChoice::aMissingDisplayIsNamed()
     QFETCH(QStringList, arguments);
     QFETCH(QString, missing);
     QCOMPARE(MissingDisplay(chosen, display, wayland, arguments), missing);
+}
+
+void TestWindowSystemChoice::theCompositorIsLookedForWhereWaylandLooks_data()
+{
+    QTest::addColumn<QString>("wayland");
+    QTest::addColumn<QString>("runtimeDir");
+    QTest::addColumn<QString>("socket");
+    QTest::newRow("a name") << "wayland-1" << "/run/user/1000" << "/run/user/1000/wayland-1";
+    QTest::newRow("unset: the first") << "" << "/run/user/1000" << "/run/user/1000/wayland-0";
+    QTest::newRow("an absolute path") << "/tmp/w/socket" << "" << "/tmp/w/socket";
+    QTest::newRow("a name without the folder") << "wayland-1" << "" << "";
+}
+
+void TestWindowSystemChoice::theCompositorIsLookedForWhereWaylandLooks()
+{
+    QFETCH(QString, wayland);
+    QFETCH(QString, runtimeDir);
+    QFETCH(QString, socket);
+    QCOMPARE(WaylandSocketPath(wayland, runtimeDir), socket);
 }
 
 QTEST_APPLESS_MAIN(TestWindowSystemChoice)

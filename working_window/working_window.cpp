@@ -1,6 +1,6 @@
 #include "working_window/working_window.h"
 
-#include "platform/window_system/window_flags.h"
+#include "platform/window_system/window_frame.h"
 #include "resources/working_window_layout.h"
 #include "styling/window_styling.h"
 
@@ -14,8 +14,7 @@ WorkingWindow::WorkingWindow()
     : Form(QStringLiteral("Working"), layout::kForm, BorderStyle::FixedDouble)
 {
     Label1 = control<QLabel>("Label1");
-    // A progress note, not a window to work in: no minimize or maximize box.
-    SetTitleBar(*this, TitleBar::CaptionOnly);
+    SetWindowKind(*this, WindowKind::Progress);
     // Screen readers speak a notification when it appears, wherever the focus is.
     setAccessibleRole(QAccessible::Notification);
 }

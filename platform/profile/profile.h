@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <cstddef>
+
 /// Delivers the value of a key (or the default text when the file, section or key is missing), cut to
 /// capacity - 1 characters, into buffer and returns the number of characters delivered.
 int GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultText,
@@ -17,8 +19,21 @@ int GetPrivateProfileString(const QString& section, const QString& key, const QS
 bool ProfileFileExists(const QString& fileName);
 
 /// Sets a key's value, creating the file, the section and the key as needed; false when it failed.
+/// The value ends at its first NUL character, as the original's C string did.
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                const QString& fileName);
+
+/// Deletes a key, its whole line, as WritePrivateProfileString does for a NULL value; true when the
+/// key is gone (a missing one included), false when it failed.
+bool WritePrivateProfileString(const QString& section, const QString& key, std::nullptr_t,
+                               const QString& fileName);
+
+/// Gives toKey the value fromKey holds, exactly as it stands in the file (its quotes, blanks inside
+/// them, every byte, whatever its length), so that a value the program only moves comes back as it
+/// was; when fromKey is missing, toKey is deleted. Not one of the original's calls: it moved a value
+/// by reading and writing it, which cut it to the reader's buffer. False when it failed.
+bool CopyPrivateProfileString(const QString& section, const QString& fromKey, const QString& toKey,
+                              const QString& fileName);
 
 /// Makes the writes to a profile file from here to the end of the scope one change of the file: it
 /// holds the file's lock, so that the reads and writes in between see no other program's change and

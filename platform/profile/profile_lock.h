@@ -4,7 +4,6 @@
 
 #include "platform/scoped_override.h"
 
-#include <QLockFile>
 #include <QString>
 
 #include <functional>
@@ -19,14 +18,14 @@ public:
     ProfileLock& operator=(const ProfileLock&) = delete;
 
     /// Whether the lock is held.
-    bool held() const { return m_held; }
+    bool held() const { return m_fd >= 0; }
     /// Why the lock is not held, for a message.
-    QString failure() const;
+    QString failure() const { return m_failure; }
 
 private:
-    QLockFile m_file;
-    bool m_held = false;
-    bool m_isFolder = false;
+    QString m_lockPath;
+    int m_fd = -1;
+    QString m_failure;
 };
 
 using ProfileLockWaitObserver = std::function<void(const QString& lockPath)>;

@@ -177,6 +177,8 @@ ProfileSpot ProfileText::find(QStringView section, QStringView key) const
             spot.keyFound = true;
             spot.valueBegin = value.data() - data;
             spot.valueEnd = spot.valueBegin + value.size();
+            spot.lineBegin = lineBegin;
+            spot.lineEnd = pos;
             return spot;
         }
         spot.insertAt = pos;

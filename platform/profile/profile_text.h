@@ -12,6 +12,8 @@ struct ProfileSpot {
     bool keyFound = false;
     qsizetype valueBegin = 0;   ///< With keyFound: first byte of the value, blanks around it excluded.
     qsizetype valueEnd = 0;     ///< With keyFound: one past the value's last byte.
+    qsizetype lineBegin = 0;    ///< With keyFound: first byte of the key's line.
+    qsizetype lineEnd = 0;      ///< With keyFound: one past the key's line ending.
     qsizetype insertAt = 0;     ///< Section found, key missing: where a new key line goes.
     bool insertAfterOpenLine = false; ///< The line before insertAt is the file's last and has no line ending.
 };

@@ -345,36 +345,55 @@ bool runsProgram(const ProcessView& view, const StartedProgram& program, Scratch
         program.kind);
 }
 
-} // namespace
-
-int CountRunningInstances(const StartedProgram& program)
+// Calls found(pid, start time) for every process that counts.
+template <class Found>
+void forEachRunningInstance(const StartedProgram& program, Found found)
 {
     const std::unique_ptr<DIR, DirCloser> proc(::opendir("/proc"));
     if (!proc)
-        return 0;
+        return;
     thread_local Scratch scratch;
     scratch.passedOver.startScan();
-    int count = 0;
     while (const dirent* entry = ::readdir(proc.get())) {
         const char* pidName = entry->d_name;
         if (!isPidName(pidName))
             continue;
+        const auto pid = static_cast<pid_t>(std::strtol(pidName, nullptr, 10));
         ProcessView view;
         if (viewProcess(*entry, view, scratch.passedOver) && runsProgram(view, program, scratch)) {
-            ++count;
+            found(pid, [pidName] {
+                const std::optional<ProcessStatus> status = ReadProcessStatus(pidName);
+                return status ? status->startTime : 0;
+            });
             continue;
         }
         // The started process itself counts whatever it runs now: a launcher such as wine or a
         // wrapper script hands over to the real program with exec. Its start time tells it from a
         // later process that got the same pid.
-        if (std::strtol(pidName, nullptr, 10) != program.pid)
+        if (pid != program.pid)
             continue;
         const std::optional<ProcessStatus> status = ReadProcessStatus(pidName);
         if (status && status->startTime == program.startTime && IsRunning(*status))
-            ++count;
+            found(pid, [&] { return program.startTime; });
     }
     scratch.passedOver.finishScan();
+}
+
+} // namespace
+
+int CountRunningInstances(const StartedProgram& program)
+{
+    // The start time is only read where it is asked for: the count runs twice a second.
+    int count = 0;
+    forEachRunningInstance(program, [&](pid_t, auto) { ++count; });
     return count;
+}
+
+std::vector<RunningInstance> RunningInstances(const StartedProgram& program)
+{
+    std::vector<RunningInstance> instances;
+    forEachRunningInstance(program, [&](pid_t pid, auto startTime) { instances.push_back({pid, startTime()}); });
+    return instances;
 }
 
 int16_t GetModuleUsage(int16_t instance)

@@ -1,7 +1,10 @@
 // Stands in for KERNEL's GetModuleUsage: how many instances of a started program are running.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
+#include <vector>
 
 struct StartedProgram;
 
@@ -10,3 +13,13 @@ int16_t GetModuleUsage(int16_t instance);
 
 /// The count GetModuleUsage gives for a started program: the processes running it, and the started process itself (told by its pid and start time) whatever it runs now.
 int CountRunningInstances(const StartedProgram& program);
+
+/// A process that CountRunningInstances counts: its pid, and its start time, which tells it from a
+/// later process with the same pid.
+struct RunningInstance {
+    pid_t pid = 0;
+    unsigned long long startTime = 0;
+};
+
+/// The processes that CountRunningInstances counts, as the same scan finds them.
+std::vector<RunningInstance> RunningInstances(const StartedProgram& program);

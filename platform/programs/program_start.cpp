@@ -218,20 +218,21 @@ bool StartsWindowsProgram(const QString& programPart)
     return file && isWineLoader(WineLoaderFiles(path), *file);
 }
 
+QStringView FileNameWithinQuotes(QStringView fileName)
+{
+    QStringView name = fileName.trimmed();
+    if (name.size() >= 2 && name.front() == u'"' && name.back() == u'"')
+        name = name.sliced(1, name.size() - 2);
+    return name;
+}
+
 QString FileNameForProgram(const QString& programPart, const QString& fileName)
 {
     // The name itself, without the blanks around it and one pair of double quotes, which all stay.
-    qsizetype begin = 0;
-    qsizetype end = fileName.size();
-    while (begin < end && fileName[begin].isSpace())
-        ++begin;
-    while (end > begin && fileName[end - 1].isSpace())
-        --end;
-    if (end - begin >= 2 && fileName[begin] == u'"' && fileName[end - 1] == u'"') {
-        ++begin;
-        --end;
-    }
-    const QString name = fileName.sliced(begin, end - begin);
+    const QStringView nameView = FileNameWithinQuotes(fileName);
+    const qsizetype begin = nameView.data() - fileName.data();
+    const qsizetype end = begin + nameView.size();
+    const QString name = nameView.toString();
     if (!name.startsWith(u'/') || name.contains(u'"') || !StartsWindowsProgram(programPart))
         return fileName;
     const QString windowsName = WindowsPathOfLinuxFile(name);

@@ -85,6 +85,10 @@ int16_t Shell(const QString& commandLine, int showMode);
 /// path, or names Wine's launcher or loader with a Windows path after it ("wine C:\VB\VB.EXE").
 bool StartsWindowsProgram(const QString& programPart);
 
+/// The name in a file name as a command line gets it: the text within the blanks around it and
+/// one pair of double quotes.
+QStringView FileNameWithinQuotes(QStringView fileName);
+
 /// A file name as the program that programPart starts is to be given it. For a Windows program run
 /// through Wine, an absolute Linux path (the name within the blanks and the one pair of double
 /// quotes around it, which stay) becomes its Windows path in the prefix; one that no drive reaches

@@ -27,12 +27,12 @@ Form::Form(const QString& name, const QString& caption, int clientWidthTwips, in
     InstallControlAccessibility();
     setObjectName(name);
     setWindowTitle(caption);
-    const QSize client(TwipsToPixels(clientWidthTwips), TwipsToPixels(clientHeightTwips));
-    if (border == BorderStyle::Sizable)
-        resize(client);
-    else
-        setFixedSize(client);
+    resize(TwipsToPixels(clientWidthTwips), TwipsToPixels(clientHeightTwips));
     m_handle = RegisterWindow(this);
+    // A form's title bar has all three boxes until its window says otherwise; its border
+    // decides whether it may be resized.
+    SetWindowLong(m_handle, GWL_STYLE,
+                  StyleOfKind(WindowKind::Main) | (border == BorderStyle::Sizable ? WS_THICKFRAME : 0));
 }
 
 Form::Form(const QString& name, const FormSpec& layout, BorderStyle border)

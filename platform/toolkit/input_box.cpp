@@ -1,10 +1,9 @@
 #include "platform/toolkit/input_box.h"
 
-#include "platform/toolkit/dialog_title_bar.h"
+#include "platform/window_system/window_frame.h"
 
 #include <QApplication>
 #include <QInputDialog>
-#include <QLayout>
 
 namespace {
 InputBoxResponder& responder()
@@ -23,15 +22,12 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
 {
     if (responder())
         return responder()(prompt, title, defaultText);
-    QInputDialog box(QApplication::activeWindow(), kCloseOnlyDialogFlags);
+    QInputDialog box(QApplication::activeWindow());
     box.setInputMode(QInputDialog::TextInput);
     box.setWindowTitle(title);
     box.setLabelText(prompt);
     box.setTextValue(defaultText);
-    // A fixed size as well: some window managers (openbox) keep a maximize button for anything
-    // resizable, whatever the flags say.
-    box.sizeHint(); // builds the box's layout, which decides its size limits
-    if (box.layout())
-        box.layout()->setSizeConstraint(QLayout::SetFixedSize);
+    box.sizeHint(); // builds the box's layout, which carries its size limits
+    SetWindowKind(box, WindowKind::Box);
     return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }

@@ -1,7 +1,7 @@
 #include "platform/toolkit/message_box.h"
 
 #include "platform/toolkit/application_title.h"
-#include "platform/toolkit/dialog_title_bar.h"
+#include "platform/window_system/window_frame.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -26,7 +26,10 @@ void MsgBox(const QString& text, int type, const QString& title)
         responder()(text, type, caption);
         return;
     }
-    QMessageBox box(type == MB_ICONINFORMATION ? QMessageBox::Information : QMessageBox::NoIcon,
-                    caption, text, QMessageBox::Ok, QApplication::activeWindow(), kCloseOnlyDialogFlags);
+    const QMessageBox::Icon icon = type == MB_ICONINFORMATION ? QMessageBox::Information
+        : type == MB_ICONEXCLAMATION                          ? QMessageBox::Warning
+                                                              : QMessageBox::NoIcon;
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    SetWindowKind(box, WindowKind::Box);
     box.exec();
 }

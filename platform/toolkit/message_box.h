@@ -7,8 +7,8 @@
 
 #include <functional>
 
-/// Message types: 0 plain, 64 information icon (the only ones this program uses).
-enum MessageType : int { MB_OK = 0, MB_ICONINFORMATION = 64 };
+/// Message types: 0 plain, 48 exclamation icon, 64 information icon (the ones this program uses).
+enum MessageType : int { MB_OK = 0, MB_ICONEXCLAMATION = 48, MB_ICONINFORMATION = 64 };
 
 /// Shows the text and waits for OK; an empty title means the application's title.
 void MsgBox(const QString& text, int type, const QString& title = QString());

@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -24,6 +25,7 @@ constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 constexpr int kModalRecheckMs = 100;
 
 int g_pipe[2] = {-1, -1};
+int g_firstSignal = 0;
 
 void onSignal(int number)
 {
@@ -51,6 +53,8 @@ private:
     {
         char bytes[16];
         while (::read(g_pipe[0], bytes, sizeof bytes) > 0) {
+            if (g_firstSignal == 0)
+                g_firstSignal = bytes[0];
         }
         runWhenNoHandlerRuns();
     }
@@ -90,4 +94,18 @@ void EndOnTerminationSignals(std::function<void()> end)
     action.sa_flags = SA_RESTART;
     for (const int number : kSignals)
         ::sigaction(number, &action, nullptr);
+}
+
+int EndingSignal()
+{
+    return g_firstSignal;
+}
+
+void EndByEndingSignal()
+{
+    if (g_firstSignal == 0)
+        return;
+    std::fflush(nullptr);
+    ::signal(g_firstSignal, SIG_DFL);
+    ::raise(g_firstSignal);
 }

@@ -41,13 +41,14 @@ public:
         if (!managerOffersFrameRequests(c, root, request))
             return;
         m_property = X11Atom(c, "_NET_FRAME_EXTENTS");
-        // Asked for a stand-in with the same hints, which Qt sets when it creates the native
-        // window: creating the window itself would change how Qt places it (a window created
-        // before its first show is placed by its client area, not by its frame).
-        m_standIn = std::make_unique<QWidget>(nullptr, like.windowFlags());
-        m_standIn->setMinimumSize(like.minimumSize());
-        m_standIn->setMaximumSize(like.maximumSize());
-        m_standIn->resize(like.size());
+        // Asked for a stand-in, a fixed window of the same type with Qt's own title-bar hints:
+        // the frame managers draw around it is the one around the program's fixed windows, the
+        // dialog and Working, which are placed by the answer (the main window, shown at once, is
+        // placed again by its real frame). Creating the window itself would change how Qt places
+        // it (a window created before its first show is placed by its client area, not by its
+        // frame).
+        m_standIn = std::make_unique<QWidget>(nullptr, like.windowFlags() & Qt::WindowType_Mask);
+        m_standIn->setFixedSize(like.size());
         m_window = static_cast<xcb_window_t>(m_standIn->winId());
         QAbstractEventDispatcher::instance()->installNativeEventFilter(this);
         X11AskWindowManager(c, m_window, request);

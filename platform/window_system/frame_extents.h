@@ -6,9 +6,9 @@
 
 class QWidget;
 
-/// Asks the window manager, once per run, how large a frame it draws around a top-level window
-/// with the hints of `like` (title bar, buttons, fixed size); later calls do nothing. Never waits:
-/// the answer comes through the event loop.
+/// Asks the window manager, once per run, how large a frame it draws around a fixed top-level
+/// window of the type and size of `like`; later calls do nothing. Never waits: the answer comes
+/// through the event loop.
 void RequestFrameExtents(const QWidget& like);
 /// The frame the window manager said it draws, once its answer has come. No margins until then,
 /// and where none ever comes: no window manager, one that does not offer the request or never

@@ -12,8 +12,3 @@ void ChangeWindowFlags(QWidget& window, Qt::WindowFlags flags)
         window.setWindowFlags(flags);
     }
 }
-
-void SetTitleBar(QWidget& window, TitleBar bar)
-{
-    ChangeWindowFlags(window, TitleBarFlags(bar));
-}

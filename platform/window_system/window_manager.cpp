@@ -1,8 +1,7 @@
 #include "platform/window_system/window_manager.h"
 
-#include "platform/window_system/fixed_border.h"
 #include "platform/window_system/top_band.h"
-#include "platform/window_system/window_flags.h"
+#include "platform/window_system/window_frame.h"
 
 #include <QHash>
 #include <QPointer>
@@ -11,19 +10,6 @@
 namespace {
 // The program's own instance: one per process, as on the old system.
 constexpr uint16_t kProgramInstance = 0x1000;
-constexpr const char* kModalFrameProperty = "quillbarModalFrame";
-
-// Each style bit that a title-bar hint stands for: the style is read from and written to these.
-struct StyleHint {
-    int32_t style;
-    Qt::WindowType hint;
-};
-constexpr StyleHint kStyleHints[] = {
-    {WS_CAPTION, Qt::WindowTitleHint},
-    {WS_SYSMENU, Qt::WindowSystemMenuHint},
-    {WS_MINIMIZEBOX, Qt::WindowMinimizeButtonHint},
-    {WS_MAXIMIZEBOX, Qt::WindowMaximizeButtonHint},
-};
 
 struct WindowTable {
     QHash<HWND, QPointer<QWidget>> windows;
@@ -73,20 +59,8 @@ uint16_t GetWindowWord(HWND handle, int index)
 
 int32_t GetWindowLong(HWND handle, int index)
 {
-    QWidget* w = WindowFromHandle(handle);
-    if (!w || index != GWL_STYLE)
-        return 0;
-    const Qt::WindowFlags f = w->windowFlags();
-    int32_t style = 0;
-    for (const StyleHint& pair : kStyleHints) {
-        if (f & pair.hint)
-            style |= pair.style;
-    }
-    if (w->minimumSize() != w->maximumSize() && !HasFixedMaximizableBorder(*w))
-        style |= WS_THICKFRAME;
-    if (w->property(kModalFrameProperty).toBool())
-        style |= DS_MODALFRAME;
-    return style;
+    const QWidget* w = WindowFromHandle(handle);
+    return w && index == GWL_STYLE ? WindowStyle(*w) : 0;
 }
 
 int32_t SetWindowLong(HWND handle, int index, int32_t style)
@@ -94,22 +68,8 @@ int32_t SetWindowLong(HWND handle, int index, int32_t style)
     QWidget* w = WindowFromHandle(handle);
     if (!w || index != GWL_STYLE)
         return 0;
-    const int32_t old = GetWindowLong(handle, index);
-    Qt::WindowFlags f = w->windowFlags() | Qt::CustomizeWindowHint;
-    for (const StyleHint& pair : kStyleHints)
-        f.setFlag(pair.hint, (style & pair.style) != 0);
-    if (f != w->windowFlags()) {
-        ChangeWindowFlags(*w, f);
-        RenewFixedBorderRequest(*w); // Qt has written its own hints anew
-    }
-    // A modal frame is the fixed, non-resizable dialog frame: X11 window managers draw that for a
-    // window whose minimum and maximum sizes agree, but then refuse to maximize it.
-    const bool modalFrame = (style & DS_MODALFRAME) != 0;
-    w->setProperty(kModalFrameProperty, modalFrame);
-    if (modalFrame && (style & WS_MAXIMIZEBOX))
-        KeepBorderFixedButMaximizable(*w);
-    else if (modalFrame)
-        w->setFixedSize(w->size());
+    const int32_t old = WindowStyle(*w);
+    SetWindowStyle(*w, style);
     return old;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Stands in for the USER window-manager calls the windows rely on: window words, styles and z-order bands.
 
+#include "platform/window_system/frame_rule.h"
+
 #include <cstdint>
 
 class QWidget;
@@ -10,12 +12,6 @@ using HWND = uint16_t;
 
 inline constexpr int GWW_HINSTANCE = -6;
 inline constexpr int GWL_STYLE = -16;
-inline constexpr int32_t DS_MODALFRAME = 0x80;
-inline constexpr int32_t WS_MAXIMIZEBOX = 0x00010000;
-inline constexpr int32_t WS_MINIMIZEBOX = 0x00020000;
-inline constexpr int32_t WS_THICKFRAME = 0x00040000;
-inline constexpr int32_t WS_SYSMENU = 0x00080000;
-inline constexpr int32_t WS_CAPTION = 0x00C00000;
 inline constexpr HWND HWND_TOPMOST = static_cast<HWND>(-1);
 inline constexpr HWND HWND_NOTOPMOST = static_cast<HWND>(-2);
 inline constexpr unsigned SWP_NOACTIVATE = 0x10;
@@ -30,9 +26,9 @@ QWidget* WindowFromHandle(HWND handle);
 
 /// GWW_HINSTANCE: the instance handle of the program that owns the window (0 for a handle never issued).
 uint16_t GetWindowWord(HWND handle, int index);
-/// GWL_STYLE: the window's style bits, read from its frame hints.
+/// GWL_STYLE: the window's style bits (the WS_ and DS_ values of frame_rule.h).
 int32_t GetWindowLong(HWND handle, int index);
-/// GWL_STYLE: replaces the window's style bits and applies them to its frame hints; returns the old bits.
+/// GWL_STYLE: replaces the window's style bits, which decide its frame; returns the old bits.
 int32_t SetWindowLong(HWND handle, int index, int32_t style);
 /// Moves the window into (HWND_TOPMOST) or out of (HWND_NOTOPMOST) the top-most band; with
 /// SWP_SHOWWINDOW also shows it, without activating when SWP_NOACTIVATE is given. Position and

@@ -4,8 +4,13 @@
 
 #include <xcb/xcb.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 const char* const kPlatformVariable = "QT_QPA_PLATFORM";
@@ -39,6 +44,28 @@ bool canOpenX11Display(const QString& display)
     const bool open = xcb_connection_has_error(connection) == 0;
     xcb_disconnect(connection);
     return open;
+}
+
+// Whether a compositor accepts a connection at the socket (it sees a client come and go at once).
+bool canReachCompositor(const QString& socketPath)
+{
+    const QByteArray path = socketPath.toLocal8Bit();
+    sockaddr_un address{};
+    if (path.isEmpty() || size_t(path.size()) >= sizeof(address.sun_path))
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool reached = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    close(fd);
+    return reached;
+}
+
+bool isWayland(const QString& platform)
+{
+    return platform.section(u':', 0, 0).startsWith(QStringLiteral("wayland"));
 }
 } // namespace
 
@@ -84,6 +111,28 @@ QString MissingDisplay(const QString& chosenPlatform, const QString& display, co
     return QStringLiteral("needs an X11 display (QT_QPA_PLATFORM=xcb), and DISPLAY is not set");
 }
 
+QString WaylandSocketPath(const QString& waylandDisplay, const QString& runtimeDir)
+{
+    const QString name = waylandDisplay.isEmpty() ? QStringLiteral("wayland-0") : waylandDisplay;
+    if (name.startsWith(u'/'))
+        return name;
+    if (runtimeDir.isEmpty())
+        return {};
+    return runtimeDir + u'/' + name;
+}
+
+QString UnreachableCompositor(const QString& waylandDisplay, const QString& socketPath)
+{
+    if (socketPath.isEmpty())
+        return QStringLiteral("needs a Wayland compositor (QT_QPA_PLATFORM=wayland), and XDG_RUNTIME_DIR, "
+                              "where its socket is, is not set");
+    if (waylandDisplay.isEmpty())
+        return QStringLiteral("needs a Wayland compositor (QT_QPA_PLATFORM=wayland), and WAYLAND_DISPLAY is not "
+                              "set and none answers at \"%1\"")
+            .arg(socketPath);
+    return QStringLiteral("cannot reach the Wayland compositor at \"%1\" that WAYLAND_DISPLAY names").arg(socketPath);
+}
+
 void RequireDisplay(int argc, char* argv[])
 {
     const QString display = qEnvironmentVariable("DISPLAY");
@@ -97,6 +146,17 @@ void RequireDisplay(int argc, char* argv[])
                      !hasOption(arguments, QStringLiteral("display"));
     if (missing.isEmpty() && x11 && !canOpenX11Display(display))
         missing = QStringLiteral("cannot open the X11 display \"%1\" that DISPLAY names").arg(display);
+    // A chosen Wayland: tried as Wayland's client library would, unless it was handed a
+    // connection already (WAYLAND_SOCKET).
+    QString platform = optionValue(arguments, QStringLiteral("platform"));
+    if (platform.isEmpty())
+        platform = qEnvironmentVariable(kPlatformVariable);
+    if (missing.isEmpty() && isWayland(platform) && qEnvironmentVariableIsEmpty("WAYLAND_SOCKET")) {
+        const QString waylandDisplay = qEnvironmentVariable("WAYLAND_DISPLAY");
+        const QString socket = WaylandSocketPath(waylandDisplay, qEnvironmentVariable("XDG_RUNTIME_DIR"));
+        if (!canReachCompositor(socket))
+            missing = UnreachableCompositor(waylandDisplay, socket);
+    }
     if (missing.isEmpty())
         return;
     std::fprintf(stderr, "quillbar: %s\n", missing.toLocal8Bit().constData());

@@ -20,6 +20,13 @@ void ForgetPlatformChoice();
 /// is chosen; other platforms (offscreen, an explicit wayland) are left to Qt.
 QString MissingDisplay(const QString& chosenPlatform, const QString& display, const QString& waylandDisplay,
                        const QStringList& arguments);
-/// Before any Qt platform plugin is loaded: where no display can be reached, says why on standard
-/// error and ends the program with status 1 (Qt would abort with a core dump).
+/// Where Wayland's client library looks for the compositor's socket: WAYLAND_DISPLAY, or
+/// "wayland-0" when it is unset, inside XDG_RUNTIME_DIR unless it is an absolute path; empty when
+/// that folder is needed and not set.
+QString WaylandSocketPath(const QString& waylandDisplay, const QString& runtimeDir);
+/// Why a chosen Wayland cannot start, in one line, when no compositor answers at that socket.
+QString UnreachableCompositor(const QString& waylandDisplay, const QString& socketPath);
+
+/// Before any Qt platform plugin is loaded: where no display or compositor can be reached, says
+/// why on standard error and ends the program with status 1 (Qt would abort with a core dump).
 void RequireDisplay(int argc, char* argv[]);

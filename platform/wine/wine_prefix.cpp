@@ -62,15 +62,21 @@ QString WinePrefix()
 
 QString MapWindowsPath(QStringView windowsPath)
 {
+    const QString path = LinuxPathOfWindowsPath(windowsPath);
+    return !path.isEmpty() && QFileInfo::exists(path) ? path : QString();
+}
+
+QString LinuxPathOfWindowsPath(QStringView windowsPath)
+{
     if (!IsWindowsPath(windowsPath))
         return {};
     const QDir::Filters filters = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
     QFileInfo entry = FindEntryIgnoringCase(WinePrefix() + QStringLiteral("/dosdevices"),
                                             windowsPath.first(2).toString().toLower(), filters);
-    const QStringList names = WindowsPathNames(windowsPath.sliced(3));
-    for (auto name = names.begin(); name != names.end() && entry.exists(); ++name)
-        entry = FindEntryIgnoringCase(entry.filePath(), *name, filters);
-    return entry.exists() ? entry.filePath() : QString();
+    // The drive's own folder rather than its link, so that the path reads as the file's place.
+    return entry.exists()
+        ? PathIgnoringCase(entry.canonicalFilePath(), WindowsPathNames(windowsPath.sliced(3)), filters)
+        : QString();
 }
 
 // As Wine finds it: the folders from the path itself up to "/" are compared, by identity rather than

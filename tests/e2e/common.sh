@@ -20,6 +20,8 @@ trap end_what_was_started EXIT
 export XDG_CONFIG_HOME="$sandbox/config"
 # Never the user's own Wine prefix: a test that needs one makes it here.
 export WINEPREFIX="$sandbox/wine-prefix"
+# Never the user's own desktop either: a build's outcome goes to a bus the test starts, or to none.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$sandbox/no-session-bus"
 mkdir -p "$XDG_CONFIG_HOME/quillbar"
 profile_dir="$XDG_CONFIG_HOME/quillbar"
 

@@ -16,6 +16,9 @@ mkdir -p "$WINEPREFIX/dosdevices" "$WINEPREFIX/drive_c/vb" "$WINEPREFIX/drive_c/
 ln -s ../drive_c "$WINEPREFIX/dosdevices/c:"
 printf 'MZ' >"$WINEPREFIX/drive_c/vb/vb.exe"
 printf '%s\r\n' "[Visual Basic]" 'vbpath=C:\VB' >"$WINEPREFIX/drive_c/windows/vb.ini"
+# The project, found as Windows finds it: whatever the case of its names.
+mkdir -p "$WINEPREFIX/drive_c/projects/invoice"
+printf '%s\r\n' 'INVOICE.FRM' 'ExeName="INVOICE.EXE"' >"$WINEPREFIX/drive_c/projects/invoice/invoice.mak"
 bin="$sandbox/bin"
 mkdir -p "$bin"
 cp "$FAKE_WINE" "$bin/wine"

@@ -13,6 +13,8 @@
 //     concurrent instances never mix their lines.
 //   - With "/M" as its first argument (a build) it then stays alive QUILLBAR_FAKE_VB_MS
 //     milliseconds (default 1500) and exits 0.
+//     When QUILLBAR_FAKE_VB_EXE names a file (a Linux path), it then writes that file anew, as
+//     Visual Basic writes the executable a makefile names at the end of a build that succeeds.
 //   - Otherwise (opening a project) it stays alive QUILLBAR_FAKE_VB_OPEN_MS milliseconds
 //     (default 0) and exits 0.
 //   - It exits 2 if the log file cannot be opened or written.
@@ -94,5 +96,14 @@ int main(int argc, char* argv[])
     const long stay = build ? millisecondsFrom("QUILLBAR_FAKE_VB_MS", 1500)
                             : millisecondsFrom("QUILLBAR_FAKE_VB_OPEN_MS", 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(stay));
+    const char* executable = std::getenv("QUILLBAR_FAKE_VB_EXE");
+    if (build && executable != nullptr && *executable != '\0') {
+        const int fd = ::open(executable, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755);
+        const bool written = fd >= 0 && ::write(fd, "MZ built", 8) == 8;
+        if (fd >= 0)
+            ::close(fd);
+        if (!written)
+            return 2;
+    }
     return 0;
 }

@@ -113,7 +113,7 @@ bool isWritable(const ProfileModel& model, const QString& section, const QString
     const QString s = section.trimmed();
     const QString k = key.trimmed();
     const auto fine = [](const QString& name) {
-        return !name.isEmpty() && !name.contains(u'\r') && !name.contains(u'\n');
+        return !name.isEmpty() && !name.contains(u'\r') && !name.contains(u'\n') && !name.contains(QChar(0));
     };
     return fine(s) && !s.contains(u']') && fine(k) && !k.contains(u'=') && !k.startsWith(u'[')
         && !k.startsWith(u';') && model.decode(model.encode(s)) == s && model.decode(model.encode(k)) == k;
@@ -130,8 +130,11 @@ QByteArrayView withoutByteOrderMark(QByteArrayView bytes)
     return bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
 }
 
+// The value as written: up to its first NUL, with blanks for line breaks.
 QString singleLine(QString value)
 {
+    if (const qsizetype nul = value.indexOf(QChar(0)); nul >= 0)
+        value.truncate(nul);
     value.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     value.replace(u'\r', u' ');
     value.replace(u'\n', u' ');

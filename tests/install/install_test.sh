@@ -73,7 +73,7 @@ if [ -f "$man_page" ]; then
     [ -z "$warnings" ] || fail "man page warnings: $warnings"
     # Into a pipe man prints plain text.
     text=$(MANWIDTH=80 man -l "$man_page" 2>/dev/null)
-    for word in QBAR.INI VB.INI XDG_CONFIG_HOME --version; do
+    for word in QBAR.INI VB.INI XDG_CONFIG_HOME --version --compile --list "EXIT STATUS"; do
         [[ $text == *"$word"* ]] || fail "man page does not mention $word"
     done
 fi

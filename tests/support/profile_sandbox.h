@@ -8,19 +8,22 @@
 
 /// Gives a test its own empty settings folder: XDG_CONFIG_HOME points into a temporary directory,
 /// so bare profile names ("QBAR.INI", "VB.INI") land in <tmp>/quillbar and nothing touches ~/.config.
-/// WINEPREFIX names a prefix that is not there, so no test reads the user's own Wine prefix.
+/// WINEPREFIX names a prefix that is not there, so no test reads the user's own Wine prefix, and
+/// DBUS_SESSION_BUS_ADDRESS a bus that is not there, so no build's outcome reaches the user's desktop.
 class ProfileSandbox {
 public:
     ProfileSandbox()
     {
         qputenv("XDG_CONFIG_HOME", m_root.path().toUtf8());
         qputenv("WINEPREFIX", QFile::encodeName(m_root.path() + QStringLiteral("/no-wine-prefix")));
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(m_root.path() + QStringLiteral("/no-bus")));
         QDir(m_root.path()).mkpath(QStringLiteral("quillbar"));
     }
     ~ProfileSandbox()
     {
         qunsetenv("XDG_CONFIG_HOME");
         qunsetenv("WINEPREFIX");
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     }
     ProfileSandbox(const ProfileSandbox&) = delete;
     ProfileSandbox& operator=(const ProfileSandbox&) = delete;
