@@ -7,8 +7,11 @@
 if [ -z "${QUILLBAR_TEST_SESSION:-}" ]; then
     QUILLBAR_TEST_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
 fi
+session_bus=$DBUS_SESSION_BUS_ADDRESS
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
+# The session bus of the test's own, where the accessibility bus is found (common.sh names none).
+export DBUS_SESSION_BUS_ADDRESS=$session_bus
 # shellcheck source=window_manager.sh
 source "$(dirname "$0")/window_manager.sh"
 : "${FAKE_VB:?path of the fake_vb stand-in}"
@@ -59,7 +62,7 @@ ended() {
     state=$(ps -o stat= -p "$1") || return 0
     [[ $state == Z* ]]
 }
-trap 'kill "${quillbar_pid:-}" "${wm_pid:-}" 2>/dev/null || true; stop_orca; rm -rf "$sandbox"' EXIT
+trap 'stop_orca; end_what_was_started' EXIT
 for _ in $(seq 200); do
     orca_ready && break
     # A user's own screen reader is never replaced by a test.
