@@ -100,7 +100,7 @@ pick_from_menu() {
     local before=$1
     shift
     wait_until "the context menu is shown" popups_are $((before + 1))
-    sleep 0.2 # the menu takes the keys once it has been mapped
+    sleep 0.5 # the menu takes the keys once it has been mapped and has grabbed them
     xdotool key "$@"
     wait_until "the context menu is gone" popups_are "$before"
 }
@@ -117,12 +117,12 @@ expect_projects 'C:\WORK\THREE.MAK' 'C:\WORK\FOUR.MAK' 'C:\WORK\FIVE.MAK'
 # The open list: the highlighted entry's menu, from either key; the list stays open after a removal.
 keys_to "Visual Basic Quillbar" alt+Down
 wait_until "the list is open" popups_are 1
-sleep 0.2
+sleep 0.5
 xdotool key Down Menu
 pick_from_menu 1 Down Return
 expect_projects 'C:\WORK\THREE.MAK' 'C:\WORK\FIVE.MAK'
 wait_until "the list is open again" popups_are 1
-sleep 0.2
+sleep 0.5
 xdotool key shift+F10
 pick_from_menu 1 Down Return
 expect_projects 'C:\WORK\THREE.MAK'
