@@ -58,9 +58,12 @@ BENCHMARK(BM_WriteIn1MBFile)->Unit(benchmark::kMicrosecond);
 // the lock 5 ms in each save (its writes, then a wait inside the batch), and each save is timed,
 // the other instance's too. The lock is waited for in steps of a quarter of a millisecond, so no save should take
 // much over the 5 ms it may wait plus its own (goal: none over 20 ms); "longest_ms" and
-// "over_20ms" count this instance's saves, "other_longest_ms" and "other_over_20ms" the other's.
+// "over_20ms" count this instance's saves, "other_longest_ms" and "other_over_20ms" the other's;
+// "lock_wait_ms" and "other_lock_wait_ms" are the longest waits for the lock alone, apart from a
+// slow disk's fsync.
 struct SaveTimes {
     double longest = 0;
+    double longestLockWait = 0; // the batch's start: the lock taken and the file read
     int over20 = 0;
     int failed = 0;
 };
@@ -68,14 +71,18 @@ struct SaveTimes {
 void timedSave(const QString& file, int n, SaveTimes& times)
 {
     using Clock = std::chrono::steady_clock;
+    const auto msSince = [](Clock::time_point start) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
     const Clock::time_point start = Clock::now();
     {
         const ProfileWriteBatch save(file);
+        times.longestLockWait = std::max(times.longestLockWait, msSince(start));
         if (!WritePrivateProfileString(QStringLiteral("Settings"), QStringLiteral("Minimize"), QString::number(n), file))
             ++times.failed;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double ms = msSince(start);
     times.longest = std::max(times.longest, ms);
     times.over20 += ms > 20 ? 1 : 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(1 + n % 5));
@@ -111,7 +118,9 @@ void BM_SaveBesideAnotherInstance(benchmark::State& state)
     ::close(results[1]);
     state.counters["longest_ms"] = times.longest;
     state.counters["over_20ms"] = times.over20;
+    state.counters["lock_wait_ms"] = times.longestLockWait;
     state.counters["other_longest_ms"] = others.longest;
+    state.counters["other_lock_wait_ms"] = others.longestLockWait;
     state.counters["other_over_20ms"] = others.over20;
     if (!received || times.failed + others.failed > 0)
         state.SkipWithError("a save failed");

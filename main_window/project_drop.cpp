@@ -2,7 +2,6 @@
 
 #include "settings/project_list.h"
 
-#include <QCoreApplication>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -38,6 +37,9 @@ std::optional<QString> refusal(const QUrl& url)
     // A line break would end the line of QBAR.INI, a NUL the name.
     if (name.contains(u'\n') || name.contains(u'\r') || name.contains(QChar(0)))
         return QStringLiteral("its name holds a line break or a NUL");
+    // The command line takes double quotes away wherever they stand.
+    if (name.contains(u'"'))
+        return QStringLiteral("its name holds a double quote");
     const QFileInfo file(name);
     if (file.isSymLink() && !file.exists())
         return QStringLiteral("it is a link that leads nowhere");
@@ -106,7 +108,7 @@ ProjectDrop::ProjectDrop(QWidget& window, QLineEdit& field, const QWidget& addBu
 bool ProjectDrop::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (m_passingOn || (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop))
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
         return false;
     auto* drop = static_cast<QDropEvent*>(event); // a drag-enter and a drag-move event are drop events
     const QList<QUrl> files = fileUrls(drop->mimeData());
@@ -126,34 +128,22 @@ bool ProjectDrop::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
-// The field takes the drop of a text itself, but as the action the source proposes: a move when
-// the source or Shift asks for one, and the source then deletes the text. It is given the event
-// again with a copy as the only choice; a drag that cannot be a copy is refused.
+// The field takes the drop of a text itself, but as the action the source proposes, a move when
+// the source or Shift asks for one (for a drag of another program's, the first the source offers,
+// whatever else it allows), and the source then deletes the text. The field is given the event
+// itself and the action is made a copy afterwards; a drag that cannot be a copy is refused. Text
+// moved within the field is the field's own editing.
 bool ProjectDrop::passOnAsCopy(QObject* field, QEvent* event)
 {
     auto* drop = static_cast<QDropEvent*>(event);
-    if (drop->proposedAction() == Qt::CopyAction)
+    if (drop->source() == field)
         return false;
     if (!(drop->possibleActions() & Qt::CopyAction)) {
         drop->ignore();
         return true;
     }
-    const QPointF at = drop->position();
-    const QMimeData* data = drop->mimeData();
-    std::optional<QDragEnterEvent> enter;
-    std::optional<QDragMoveEvent> move;
-    std::optional<QDropEvent> copy;
-    QDropEvent* passed = nullptr;
-    if (event->type() == QEvent::DragEnter)
-        passed = &enter.emplace(at.toPoint(), Qt::CopyAction, data, drop->buttons(), drop->modifiers());
-    else if (event->type() == QEvent::DragMove)
-        passed = &move.emplace(at.toPoint(), Qt::CopyAction, data, drop->buttons(), drop->modifiers());
-    else
-        passed = &copy.emplace(at, Qt::CopyAction, data, drop->buttons(), drop->modifiers());
-    m_passingOn = true;
-    QCoreApplication::sendEvent(field, passed);
-    m_passingOn = false;
-    drop->setDropAction(passed->dropAction());
-    drop->setAccepted(passed->isAccepted());
+    field->event(event); // past the event filters, this one among them
+    if (drop->isAccepted())
+        drop->setDropAction(Qt::CopyAction);
     return true;
 }

@@ -24,5 +24,4 @@ private:
 
     QLineEdit& m_field;
     const QWidget& m_addButton;
-    bool m_passingOn = false;
 };

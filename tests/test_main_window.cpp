@@ -671,6 +671,8 @@ void TestMainWindow::droppedFilesAreStoredSoThatTheyWork_data()
                                        << "its name holds a line break or a NUL";
     QTest::newRow("a NUL") << QByteArray("file://@/A.MAK%00.txt") << "file" << ""
                            << "its name holds a line break or a NUL";
+    QTest::newRow("a double quote") << QByteArray("file://@/A%22B.MAK") << "file" << ""
+                                    << "its name holds a double quote";
     QTest::newRow("bytes that are no UTF-8")
         << QByteArray("file://@/A%FF.MAK") << "file" << "" << "its name is not valid text";
     QTest::newRow("not UTF-8 though it reads as Latin-1")

@@ -199,6 +199,7 @@ void TestProjectMakefile::makefilesThatCannotBeRead_data()
     QTest::newRow("a folder") << "folder";
     QTest::newRow("a named pipe, which would wait for a writer") << "fifo";
     QTest::newRow("a file whose read fails") << "read fails";
+    QTest::newRow("a file that may not be read") << "no permission";
     QTest::newRow("not there") << "missing";
     QTest::newRow("a relative name") << "relative";
     QTest::newRow("a drive the prefix lacks") << "no drive";
@@ -216,6 +217,11 @@ void TestProjectMakefile::makefilesThatCannotBeRead()
         QVERIFY(QDir().mkpath(makefile));
     } else if (kind == u"fifo") {
         QCOMPARE(::mkfifo(QFile::encodeName(makefile).constData(), 0644), 0);
+    } else if (kind == u"no permission") {
+        if (::geteuid() == 0)
+            QSKIP("root reads every file");
+        QVERIFY(writeBytes(makefile, makefileText("ExeName=\"TOOL.EXE\"\r\n")));
+        QVERIFY(QFile::setPermissions(makefile, QFile::WriteOwner));
     } else if (kind == u"read fails") {
         makefile = QStringLiteral("/proc/self/mem"); // a plain file to stat, whose first page reads EIO
     } else if (kind == u"relative") {

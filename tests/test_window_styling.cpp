@@ -49,6 +49,7 @@ private slots:
     void registerSetsTheFlagFirstAndUnregisterKeepsIt();
     void panelFrameIsRedrawnOnEveryPaint();
     void panelFrameRunsFromTheFirstControlToTheLast();
+    void panelFrameAtTwiceTheScale();
     void topmostBandIsEnteredAndLeftInPlace();
 };
 
@@ -195,6 +196,22 @@ void TestWindowStyling::panelFrameRunsFromTheFirstControlToTheLast()
     });
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     QVERIFY(image.pixelColor(165, 60) != kBlack && image.pixelColor(100, 95) != kBlack);
+}
+
+void TestWindowStyling::panelFrameAtTwiceTheScale()
+{
+    PlainForm form(BorderStyle::FixedDouble);
+    QImage image(form.size() * 2, QImage::Format_RGB32);
+    image.setDevicePixelRatio(2);
+    form.render(&image);
+    // Each edge one screen pixel wide, on the first screen pixel of the window pixel it stands on,
+    // with the plate between: the outline at window pixel 26, the outer edge at 27, the inner at 29.
+    using namespace frame_colors;
+    const QString wrong = WrongPixels(image, {
+        {52, 80, kBlack}, {53, 80, kPlate}, {54, 80, kWhite}, {55, 80, kPlate},
+        {56, 80, kPlate}, {57, 80, kPlate}, {58, 80, kDark}, {59, 80, kPlate},
+    });
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
 void TestWindowStyling::topmostBandIsEnteredAndLeftInPlace()

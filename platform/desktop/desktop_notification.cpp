@@ -1,5 +1,6 @@
 #include "platform/desktop/desktop_notification.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -52,7 +53,7 @@ void ShowDesktopNotification(const DesktopNotification& notification, std::funct
     if (!bus.isConnected()) {
         QDBusConnection::disconnectFromBus(name);
         // Later, as with a service that refuses it: the caller's flow is the same either way.
-        QTimer::singleShot(0, [notShown = std::move(notShown)] { notShown(); });
+        QTimer::singleShot(0, QCoreApplication::instance(), [notShown = std::move(notShown)] { notShown(); });
         return;
     }
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(notifyMessage(notification), kReplyTimeoutMs));

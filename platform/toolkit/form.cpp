@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTimer>
 #include <QWindow>
@@ -18,6 +19,23 @@
 namespace {
 // How long after the first framing a window manager may still change the frame.
 constexpr int kFrameSettleMs = 100;
+
+// Draws a one-pixel line. A level or upright one, where one pixel of the painter is one of the
+// screen, is a row or column of pixels and is filled as such: the pen's path sets it pixel by
+// pixel, at many times the cost. Anything else is drawn with the pen.
+void drawOnePixelLine(QPainter& painter, const QPoint& from, const QPoint& to, const QColor& color)
+{
+    // The engine's device is the one painted into, also where the widget's painting is redirected
+    // (QWidget::render into an image of another scale).
+    const bool unscaled = painter.worldTransform().isIdentity()
+        && painter.paintEngine()->paintDevice()->devicePixelRatio() == 1.0;
+    if (unscaled && (from.x() == to.x() || from.y() == to.y())) {
+        painter.fillRect(QRect(from, to).normalized(), color);
+        return;
+    }
+    painter.setPen(QPen(color, 0));
+    painter.drawLine(from, to);
+}
 } // namespace
 
 Form::Form(const QString& name, const QString& caption, int clientWidthTwips, int clientHeightTwips,
@@ -152,8 +170,8 @@ void Form::drawLine(int x1, int y1, int x2, int y2, OleColor color)
 {
     if (!m_painter || m_drawStyle == DrawInvisible)
         return;
-    m_painter->setPen(QPen(ToQColor(color), 0));
-    m_painter->drawLine(TwipsToPixels(x1), TwipsToPixels(y1), TwipsToPixels(x2), TwipsToPixels(y2));
+    drawOnePixelLine(*m_painter, QPoint(TwipsToPixels(x1), TwipsToPixels(y1)),
+                     QPoint(TwipsToPixels(x2), TwipsToPixels(y2)), ToQColor(color));
 }
 
 void Form::drawBox(int x1, int y1, int x2, int y2, OleColor color)
@@ -169,9 +187,11 @@ void Form::drawBox(int x1, int y1, int x2, int y2, OleColor color)
         return;
     // A one-pixel outline on the box's own edge pixels: both "solid" and "inside solid" look the
     // same at this width.
-    m_painter->setPen(QPen(ToQColor(color), 0));
-    m_painter->setBrush(Qt::NoBrush);
-    m_painter->drawRect(box.adjusted(0, 0, -1, -1));
+    const QColor outline = ToQColor(color);
+    drawOnePixelLine(*m_painter, box.topLeft(), box.topRight(), outline);
+    drawOnePixelLine(*m_painter, box.topRight(), box.bottomRight(), outline);
+    drawOnePixelLine(*m_painter, box.bottomLeft(), box.bottomRight(), outline);
+    drawOnePixelLine(*m_painter, box.topLeft(), box.bottomLeft(), outline);
 }
 
 void Form::addLineControl(int x1, int y1, int x2, int y2, OleColor color)

@@ -14,10 +14,10 @@
 #include <vector>
 
 namespace {
-void setRole(QWidget* w, QPalette::ColorRole role, OleColor color)
+void setRole(QWidget* w, std::initializer_list<QPalette::ColorRole> roles, OleColor color)
 {
     if (color != kDefaultColor)
-        SetPaletteColor(*w, role, color);
+        SetPaletteColor(*w, roles, color);
 }
 
 QWidget* createControl(const ControlSpec& row, QWidget* parent)
@@ -34,13 +34,13 @@ QWidget* createControl(const ControlSpec& row, QWidget* parent)
                                                     : Qt::AlignLeft | Qt::AlignTop);
         if (row.backColor != kDefaultColor)
             label->setAutoFillBackground(true);
-        setRole(label, QPalette::Window, row.backColor);
-        setRole(label, QPalette::WindowText, row.foreColor);
+        setRole(label, {QPalette::Window}, row.backColor);
+        setRole(label, {QPalette::WindowText}, row.foreColor);
         return label;
     }
     case ControlKind::TextBox: {
         auto* box = new QLineEdit(caption, parent);
-        setRole(box, QPalette::Base, row.backColor);
+        setRole(box, {QPalette::Base}, row.backColor);
         return box;
     }
     case ControlKind::ComboBox: {
@@ -48,8 +48,7 @@ QWidget* createControl(const ControlSpec& row, QWidget* parent)
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert); // typing never adds an entry
         combo->setEditText(caption);
-        setRole(combo, QPalette::Base, row.backColor);
-        setRole(combo, QPalette::Button, row.backColor);
+        setRole(combo, {QPalette::Base, QPalette::Button}, row.backColor);
         return combo;
     }
     case ControlKind::CommandButton3D: {

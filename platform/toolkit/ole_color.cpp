@@ -28,9 +28,13 @@ QColor ToQColor(OleColor color)
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
-void SetPaletteColor(QWidget& widget, QPalette::ColorRole role, OleColor color)
+void SetPaletteColor(QWidget& widget, std::initializer_list<QPalette::ColorRole> roles, OleColor color)
 {
     QPalette p = widget.palette();
-    p.setColor(role, ToQColor(color));
+    const QColor shown = ToQColor(color);
+    for (const QPalette::ColorRole role : roles)
+        p.setColor(role, shown);
+    // Each change of a widget's palette goes down to every control inside it (a combo box's field,
+    // list and buttons): one for all the roles.
     widget.setPalette(p);
 }

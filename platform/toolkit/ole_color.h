@@ -5,6 +5,7 @@
 #include <QPalette>
 
 #include <cstdint>
+#include <initializer_list>
 
 class QWidget;
 
@@ -29,5 +30,10 @@ inline constexpr OleColor kDarkGrayColor = RGB(128, 128, 128);
 
 /// The Qt colour of a colour property value; system colours come from the application palette.
 QColor ToQColor(OleColor color);
-/// Gives the widget's own palette the colour in the role (its text, face or background).
-void SetPaletteColor(QWidget& widget, QPalette::ColorRole role, OleColor color);
+/// Gives the widget's own palette the colour in the roles (its text, face or background), in one
+/// change of the palette.
+void SetPaletteColor(QWidget& widget, std::initializer_list<QPalette::ColorRole> roles, OleColor color);
+inline void SetPaletteColor(QWidget& widget, QPalette::ColorRole role, OleColor color)
+{
+    SetPaletteColor(widget, {role}, color);
+}

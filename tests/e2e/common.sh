@@ -5,16 +5,43 @@
 set -euo pipefail
 export QT_QPA_PLATFORM=xcb
 sandbox=$(mktemp -d)
+# The processes a session bus of the test's own (at $sandbox/bus) has started: a service is told by
+# the bus address it was started for, as it no longer is the bus's child.
+bus_services() {
+    local environ
+    for environ in /proc/[0-9]*/environ; do
+        tr '\0' '\n' <"$environ" 2>/dev/null | grep -qF "DBUS_STARTER_ADDRESS=unix:path=$sandbox/bus," &&
+            basename "$(dirname "$environ")"
+    done
+}
+
 # Ends what the test started, however it ends: the program, the window manager, and a session bus
-# of the manager's own (bus_pid) with the services the bus started for it (xfwm4's xfconfd), which
-# would outlive the bus.
+# of the manager's own (bus_pid) with the services it started (xfwm4's xfconfd), which would
+# outlive it; each is waited for before the sandbox is removed.
 end_what_was_started() {
     local services=()
     if [ -n "${bus_pid:-}" ]; then
-        mapfile -t services < <(pgrep -P "$bus_pid")
+        mapfile -t services < <(bus_services)
     fi
     kill "${quillbar_pid:-}" "${wm_pid:-}" "${services[@]}" "${bus_pid:-}" 2>/dev/null || true
+    # A manager writes its settings as it ends: the sandbox goes once everything has (a removal
+    # meanwhile fails with "Directory not empty").
+    local pid
+    for pid in ${quillbar_pid:-} ${wm_pid:-} "${services[@]}"; do
+        wait_for_end "$pid"
+    done
     rm -rf "$sandbox"
+}
+
+# Waits up to 5 s for a process to end (gone, or a zombie not yet reaped), then kills it.
+wait_for_end() {
+    local state
+    for _ in $(seq 50); do
+        state=$(ps -o stat= -p "$1") || return 0
+        [[ $state == Z* ]] && return 0
+        sleep 0.1
+    done
+    kill -9 "$1" 2>/dev/null || true
 }
 trap end_what_was_started EXIT
 export XDG_CONFIG_HOME="$sandbox/config"
