@@ -27,6 +27,13 @@ start_window_manager() {
         bus_pid=$(dbus-daemon --session --address="unix:path=$sandbox/bus" --fork --print-pid)
     fi
     mkdir -p "$sandbox/home"
+    # fluxbox's Debian style sets a wallpaper through fbsetbg, which fails on Xvfb and then shows
+    # an xmessage box: the box takes the focus from whichever window it comes after (the main
+    # window, when the program is up first). Styles leave the background alone with this overlay.
+    if [ "$WINDOW_MANAGER" = fluxbox ]; then
+        mkdir -p "$sandbox/home/.fluxbox"
+        echo 'background: none' >"$sandbox/home/.fluxbox/overlay"
+    fi
     HOME="$sandbox/home" "${command[@]}" >"$sandbox/window_manager.log" 2>&1 &
     wm_pid=$!
     wait_until "$WINDOW_MANAGER manages the display" window_manager_runs
