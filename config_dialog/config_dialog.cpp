@@ -1,6 +1,7 @@
 #include "config_dialog/config_dialog.h"
 
 #include "main_window/main_window.h"
+#include "platform/toolkit/control_accessibility.h"
 #include "platform/toolkit/controls_3d.h"
 #include "platform/toolkit/picture_button.h"
 #include "platform/window_system/window_frame.h"
@@ -21,6 +22,7 @@ ConfigDialog::ConfigDialog()
     : Form(QStringLiteral("Form2"), layout::kForm, BorderStyle::FixedDouble)
 {
     SetWindowKind(*this, WindowKind::Dialog);
+    setAccessibleRole(QAccessible::Dialog);
 
     Check3D1 = control<SSCheck>("Check3D1");
     Check3D2 = control<SSCheck>("Check3D2");
@@ -36,6 +38,11 @@ ConfigDialog::ConfigDialog()
     PicBtn1 = control<MabryPictureButton>("PicBtn1");
     PicBtn2 = control<MabryPictureButton>("PicBtn2");
     m_locationBoxes = {Check3D4, Check3D5, Check3D6, Check3D7};
+    // A tick in one of them clears the others: to a screen reader they are one choice.
+    ExposeAsExclusiveChoices(*this, QStringLiteral("VB.EXE location"), m_locationBoxes);
+    // Enter is OK and Escape is Cancel, unless the focused control takes the key.
+    setCancelButton(PicBtn1);
+    setDefaultButton(PicBtn2);
 
     // The fields are looked up at click time: the state record outlives every dialog.
     connect(Check3D1, &QAbstractButton::clicked, this, [this] { onOptionClicked(Check3D1, State().Reload); });

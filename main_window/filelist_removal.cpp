@@ -17,6 +17,7 @@ FilelistRemoval::FilelistRemoval(QComboBox& box)
     : QObject(&box)
     , m_box(box)
 {
+    m_box.installEventFilter(this);
     m_box.view()->installEventFilter(this);
     m_box.view()->viewport()->installEventFilter(this);
     if (QLineEdit* field = m_box.lineEdit())
@@ -28,6 +29,18 @@ QString FilelistRemoval::itemText()
     return QStringLiteral("Remove from List");
 }
 
+namespace {
+// Shift+F10 asks for the context menu as the menu key does; Qt turns only the menu key into a
+// context-menu event.
+bool isMenuShortcut(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier;
+}
+} // namespace
+
 bool FilelistRemoval::eventFilter(QObject* watched, QEvent* event)
 {
     // Before anything else: the box is gone already when its list is destroyed.
@@ -35,42 +48,65 @@ bool FilelistRemoval::eventFilter(QObject* watched, QEvent* event)
     if (type != QEvent::KeyPress && type != QEvent::MouseButtonRelease && type != QEvent::ContextMenu)
         return false;
     QAbstractItemView* view = m_box.view();
-    if (watched == view && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+    QLineEdit* field = m_box.lineEdit();
+    if (watched == view && type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         removeHighlighted(view->currentIndex().row());
+        return true;
+    }
+    // The keyboard's menu in the open list is the highlighted entry's; the keys reach the list,
+    // the mouse's menu its viewport.
+    if (watched == view && (isMenuShortcut(event) || type == QEvent::ContextMenu)) {
+        const QModelIndex current = view->currentIndex();
+        offerEntryRemoval(current.row(), view->viewport()->mapToGlobal(view->visualRect(current).center()));
         return true;
     }
     if (watched == view->viewport()) {
         // The open list takes any button's release as a pick, which would close it under the menu.
-        if (event->type() == QEvent::MouseButtonRelease
-            && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+        if (type == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
             return true;
-        if (event->type() == QEvent::ContextMenu) {
+        if (type == QEvent::ContextMenu) {
             const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
-            const int row = view->indexAt(menuEvent->pos()).row();
-            if (IsStoredProject(row)) {
-                QMenu menu;
-                const QAction* remove = menu.addAction(itemText());
-                if (menu.exec(menuEvent->globalPos()) == remove)
-                    removeHighlighted(row);
-            }
+            offerEntryRemoval(view->indexAt(menuEvent->pos()).row(), menuEvent->globalPos());
             return true;
         }
     }
-    if (watched == m_box.lineEdit() && event->type() == QEvent::ContextMenu) {
-        // The field's own menu, and the item for the project whose text the field holds.
-        const std::unique_ptr<QMenu> menu(m_box.lineEdit()->createStandardContextMenu());
-        const int row = projectRowOf(m_box.currentText());
-        const QAction* remove = nullptr;
-        if (row >= 0) {
-            menu->addSeparator();
-            remove = menu->addAction(itemText());
+    // The field's menu: the mouse's comes to the field, the keyboard's to the box, which has the
+    // focus and would hand it to the field past this filter.
+    if (field && (watched == field || watched == &m_box)) {
+        if (type == QEvent::ContextMenu) {
+            offerFieldRemoval(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
         }
-        if (menu->exec(static_cast<QContextMenuEvent*>(event)->globalPos()) == remove && remove)
-            RemoveProject(row);
-        return true;
+        if (isMenuShortcut(event)) {
+            offerFieldRemoval(field->mapToGlobal(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center()));
+            return true;
+        }
     }
     return false;
+}
+
+void FilelistRemoval::offerEntryRemoval(int row, const QPoint& where)
+{
+    if (!IsStoredProject(row))
+        return;
+    QMenu menu;
+    const QAction* remove = menu.addAction(itemText());
+    if (menu.exec(where) == remove)
+        removeHighlighted(row);
+}
+
+void FilelistRemoval::offerFieldRemoval(const QPoint& where)
+{
+    // The field's own menu, and the item for the project whose text the field holds.
+    const std::unique_ptr<QMenu> menu(m_box.lineEdit()->createStandardContextMenu());
+    const int row = projectRowOf(m_box.currentText());
+    const QAction* remove = nullptr;
+    if (row >= 0) {
+        menu->addSeparator();
+        remove = menu->addAction(itemText());
+    }
+    if (menu->exec(where) == remove && remove)
+        RemoveProject(row);
 }
 
 int FilelistRemoval::projectRowOf(const QString& text) const

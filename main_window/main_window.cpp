@@ -1,6 +1,7 @@
 #include "main_window/main_window.h"
 
 #include "config_dialog/config_dialog.h"
+#include "main_window/filelist_choice.h"
 #include "main_window/filelist_marks.h"
 #include "main_window/filelist_removal.h"
 #include "main_window/project_commands.h"
@@ -44,6 +45,9 @@ MainWindow::MainWindow()
     Command3D2 = control<SSCommand>("Command3D2");
     m_projectList = std::make_unique<FilelistControl>(*Filelist);
     new FilelistRemoval(*Filelist);
+    new FilelistChoice(*Filelist);
+    // The label names the list for screen readers, as it does on the screen.
+    Label1->setBuddy(Filelist);
     new FilelistMarks(*Filelist);
     new ProjectDrop(*this, *Filelist->lineEdit(), *PicBtn4);
 

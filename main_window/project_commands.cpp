@@ -1,7 +1,9 @@
 #include "main_window/project_commands.h"
 
+#include "main_window/build_end_announcement.h"
 #include "main_window/build_report.h"
 #include "main_window/main_window.h"
+#include "platform/toolkit/announcement.h"
 #include "platform/toolkit/error_trap.h"
 #include "platform/toolkit/message_box.h"
 #include "platform/toolkit/picture_button.h"
@@ -16,6 +18,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 
 #include <optional>
 #include <utility>
@@ -58,11 +61,27 @@ QString projectText()
     return Form1().Filelist->currentText();
 }
 
+// Disabling the focused button moves the focus on to the next control (Min): the focus goes
+// back to the button once the buttons are enabled again, unless the user has moved it meanwhile.
+QPointer<QWidget> focusBeforeDisabling;
+QPointer<QWidget> focusAfterDisabling;
+
 void setPictureButtonsEnabled(bool enabled)
 {
     MainWindow& form = Form1();
-    for (MabryPictureButton* button : {form.PicBtn1, form.PicBtn2, form.PicBtn3, form.PicBtn4})
+    const QList<QWidget*> buttons{form.PicBtn1, form.PicBtn2, form.PicBtn3, form.PicBtn4};
+    if (!enabled)
+        focusBeforeDisabling = form.focusWidget();
+    for (QWidget* button : buttons)
         button->setEnabled(enabled);
+    if (!enabled) {
+        focusAfterDisabling = form.focusWidget();
+        return;
+    }
+    if (focusBeforeDisabling && buttons.contains(focusBeforeDisabling.data())
+        && form.focusWidget() == focusAfterDisabling)
+        focusBeforeDisabling->setFocus(Qt::OtherFocusReason);
+    focusBeforeDisabling = focusAfterDisabling = nullptr;
 }
 } // namespace
 
@@ -161,6 +180,9 @@ void BuildMonitorTick()
     trap.run([] { Form1().Timer1.stop(); });
     trap.run([] { SetTopmost(Working(), false); });
     trap.run([] { Working().hide(); });
+    // One sentence for the screen reader and the desktop alike.
+    const QString sentence = BuildEndAnnouncement(ended ? &*ended : nullptr, outcome);
     if (ended)
-        ReportBuildOutcome(ended->sentence(outcome), outcome);
+        ReportBuildOutcome(sentence, outcome);
+    Announce(Form1(), sentence);
 }

@@ -20,7 +20,7 @@ inline constexpr std::array<ControlSpec, 17> kControls{{
     {.name = "Check3D2", .kind = CheckBox3D,    .place = {1860,  420, 2175,  285}, .tabIndex =  1, .caption = "Minimize On Load"},
     {.name = "Check3D3", .kind = CheckBox3D,    .place = {1860,  750, 2175,  285}, .tabIndex =  2, .caption = "Load VB.INI Files"},
     {.name = "Check3D4", .kind = CheckBox3D,    .place = { 120, 1290,  375,  345}, .tabIndex =  3, .accessibleName = "Default"},
-    {.name = "Label5",   .kind = Label,         .place = { 630, 1320, 4215,  315},                 .backColor = kWhiteColor, .accessibleName = "Default VB.EXE location", .look = LookBorder},
+    {.name = "Label5",   .kind = Label,         .place = { 630, 1320, 4215,  315},                 .backColor = kWhiteColor, .look = LookBorder},
     {.name = "Label1",   .kind = Label,         .place = {5130, 1380, 1275,  255},                 .caption = "Default", .backColor = kLightGrayColor},
     {.name = "Check3D5", .kind = CheckBox3D,    .place = { 120, 1770,  375,  345}, .tabIndex =  4, .accessibleName = "Option 1"},
     {.name = "Text2",    .kind = TextBox,       .place = { 630, 1800, 4215,  315}, .tabIndex =  5, .caption = "C:\\VB\\VB.EXE", .accessibleName = "Option 1 path"},

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -35,6 +36,8 @@ private slots:
     void clickingTheCheckedLocationKeepsTheLevel();
     void okSavesEverythingAndReturns();
     void cancelKeepsTheStateAndWritesNothing();
+    void enterIsOkAndEscapeIsCancel_data();
+    void enterIsOkAndEscapeIsCancel();
     void editedPathsSurviveCancelAndReachTheNextSave();
     void aLongPathIsWrittenWholeAndReadBackCut();
     void pathsReadBeforeTheDialogWasShownComeFromTheFile();
@@ -323,6 +326,41 @@ void TestConfigDialog::cancelKeepsTheStateAndWritesNothing()
     const QByteArray after = fixture.profiles.read("QBAR.INI");
     QVERIFY(after.contains("Reload=1"));
     QVERIFY(after.contains("EXELevel=3"));
+}
+
+void TestConfigDialog::enterIsOkAndEscapeIsCancel_data()
+{
+    QTest::addColumn<QString>("focus"); // the control the key is typed in
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Enter on an option") << "Check3D2" << int(Qt::Key_Return) << true;
+    QTest::newRow("keypad Enter on a location") << "Check3D6" << int(Qt::Key_Enter) << true;
+    QTest::newRow("Enter in a path box") << "Text3" << int(Qt::Key_Return) << true;
+    QTest::newRow("Escape on an option") << "Check3D2" << int(Qt::Key_Escape) << false;
+    QTest::newRow("Escape in a path box") << "Text3" << int(Qt::Key_Escape) << false;
+    // A focused button takes Enter itself: on Cancel it is Cancel.
+    QTest::newRow("Enter on Cancel") << "PicBtn1" << int(Qt::Key_Return) << false;
+    QTest::newRow("Escape on OK") << "PicBtn2" << int(Qt::Key_Escape) << false;
+}
+
+void TestConfigDialog::enterIsOkAndEscapeIsCancel()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(bool, saved);
+    WindowFixture fixture;
+    Form1().show();
+    QTest::mouseClick(Form1().PicBtn1, Qt::LeftButton);
+    ConfigDialog& dialog = Form2();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QTest::mouseClick(dialog.Check3D6, Qt::LeftButton);
+    auto* control = dialog.findChild<QWidget*>(focus);
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QTRY_VERIFY(dialog.isHidden());
+    QVERIFY(Form1().isVisible());
+    QCOMPARE(fixture.profiles.read("QBAR.INI").contains("EXELevel=2"), saved);
+    QCOMPARE(QFile::exists(fixture.profiles.path("QBAR.INI")), saved); // Cancel writes nothing at all
 }
 
 void TestConfigDialog::editedPathsSurviveCancelAndReachTheNextSave()

@@ -27,6 +27,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,9 +57,14 @@ QStringList entries(const QComboBox& box)
     return texts;
 }
 
-// Sends the context-menu event and picks the item of that text from the menu it opens, if the menu
-// has one; returns the menu's items (none when no menu opened).
-QStringList pickFromContextMenu(QWidget* target, const QPoint& pos, const QString& pick)
+// How the user asks for a context menu.
+enum class MenuAsk { Mouse, MenuKey, ShiftF10 };
+
+// Asks for the context menu as the user does and picks the item of that text from the menu it
+// opens, if the menu has one; returns the menu's items (none when no menu opened). The mouse asks
+// at a point of the target; the keys go where the focus is: the menu key's event, as Qt makes it,
+// to the focused widget, Shift+F10 as a key press.
+QStringList pickFromContextMenu(QWidget* target, const QPoint& pos, const QString& pick, MenuAsk ask = MenuAsk::Mouse)
 {
     QStringList items;
     QTimer::singleShot(0, [&items, &pick] {
@@ -77,8 +83,13 @@ QStringList pickFromContextMenu(QWidget* target, const QPoint& pos, const QStrin
             menu->setActiveAction(chosen);
         QTest::keyClick(menu, chosen ? Qt::Key_Return : Qt::Key_Escape);
     });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos));
-    QApplication::sendEvent(target, &event);
+    if (ask == MenuAsk::ShiftF10) {
+        QTest::keyClick(target, Qt::Key_F10, Qt::ShiftModifier);
+    } else {
+        QContextMenuEvent event(ask == MenuAsk::Mouse ? QContextMenuEvent::Mouse : QContextMenuEvent::Keyboard,
+                                pos, target->mapToGlobal(pos));
+        QApplication::sendEvent(target, &event);
+    }
     QCoreApplication::processEvents(); // the timer runs now if no menu's loop ran it
     return items;
 }
@@ -98,6 +109,8 @@ QAbstractItemView* openTheListOfRecentFilesAndProjects(WindowFixture& fixture)
     return QTest::qWaitFor([view] { return view->isVisible(); }) ? view : nullptr;
 }
 } // namespace
+
+Q_DECLARE_METATYPE(MenuAsk)
 
 class TestMainWindow final : public QObject {
     Q_OBJECT
@@ -137,6 +150,8 @@ private slots:
     void deleteInTheOpenListRemovesTheHighlightedProject();
     void contextMenusOfferRemoval_data();
     void contextMenusOfferRemoval();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
     void aLeftClickInTheOpenListPicksTheEntry_data();
     void aLeftClickInTheOpenListPicksTheEntry();
     void enterInTheFieldAddsNoEntry();
@@ -820,12 +835,20 @@ void TestMainWindow::contextMenusOfferRemoval_data()
     QTest::addColumn<int>("row"); // on the field: the entry whose text the field holds
     QTest::addColumn<bool>("offered");
     QTest::addColumn<QStringList>("projects");
-    QTest::newRow("a project in the open list") << false << 6 << true << QStringList{"P1.MAK", "P2.MAK"};
-    QTest::newRow("a recent file in the open list")
-        << false << 0 << false << QStringList{"P1.MAK", "P2.MAK", "P3.MAK"};
-    QTest::newRow("the field holding a project") << true << 4 << true << QStringList{"P2.MAK", "P3.MAK"};
-    QTest::newRow("the field holding a recent file")
-        << true << 2 << false << QStringList{"P1.MAK", "P2.MAK", "P3.MAK"};
+    QTest::addColumn<MenuAsk>("ask");
+    const struct {
+        const char* name;
+        MenuAsk ask;
+    } asks[] = {{"mouse", MenuAsk::Mouse}, {"menu key", MenuAsk::MenuKey}, {"Shift+F10", MenuAsk::ShiftF10}};
+    for (const auto& how : asks) {
+        const auto row = [&how](const char* what) -> QTestData& { return QTest::addRow("%s, %s", what, how.name); };
+        row("a project in the open list") << false << 6 << true << QStringList{"P1.MAK", "P2.MAK"} << how.ask;
+        row("a recent file in the open list") << false << 0 << false << QStringList{"P1.MAK", "P2.MAK", "P3.MAK"}
+                                              << how.ask;
+        row("the field holding a project") << true << 4 << true << QStringList{"P2.MAK", "P3.MAK"} << how.ask;
+        row("the field holding a recent file") << true << 2 << false << QStringList{"P1.MAK", "P2.MAK", "P3.MAK"}
+                                               << how.ask;
+    }
 }
 
 void TestMainWindow::contextMenusOfferRemoval()
@@ -834,6 +857,7 @@ void TestMainWindow::contextMenusOfferRemoval()
     QFETCH(int, row);
     QFETCH(bool, offered);
     QFETCH(QStringList, projects);
+    QFETCH(MenuAsk, ask);
     WindowFixture fixture;
     fixture.profiles.write("VB.INI", kRecentFiles);
     fixture.profiles.write("QBAR.INI", kThreeProjects);
@@ -844,14 +868,23 @@ void TestMainWindow::contextMenusOfferRemoval()
     if (onTheField) {
         form.Filelist->setEditText(form.Filelist->itemText(row));
         QLineEdit* field = form.Filelist->lineEdit();
-        items = pickFromContextMenu(field, field->rect().center(), FilelistRemoval::itemText());
+        // The keys reach the box, which has the focus; the mouse the field under it.
+        QWidget* target = ask == MenuAsk::Mouse ? static_cast<QWidget*>(field) : form.Filelist;
+        items = pickFromContextMenu(target, field->rect().center(), FilelistRemoval::itemText(), ask);
         QVERIFY(items.size() > 1); // the field's own items stay
     } else {
         form.Filelist->showPopup();
         QAbstractItemView* view = form.Filelist->view();
         QTRY_VERIFY(view->isVisible());
-        const QPoint at = view->visualRect(form.Filelist->model()->index(row, 0)).center();
-        items = pickFromContextMenu(view->viewport(), at, FilelistRemoval::itemText());
+        const QModelIndex entry = form.Filelist->model()->index(row, 0);
+        const QPoint at = view->visualRect(entry).center();
+        if (ask == MenuAsk::Mouse) {
+            items = pickFromContextMenu(view->viewport(), at, FilelistRemoval::itemText());
+        } else {
+            // The keys act on the highlighted entry, wherever the menu event says it is.
+            view->setCurrentIndex(entry);
+            items = pickFromContextMenu(view, QPoint(), FilelistRemoval::itemText(), ask);
+        }
         QCOMPARE(items.size(), offered ? 1 : 0);
         // The right button's release, where no menu took it, must not pick the entry and close the list.
         const QString field = form.Filelist->currentText();
@@ -864,6 +897,41 @@ void TestMainWindow::contextMenusOfferRemoval()
     QCOMPARE(items.contains(FilelistRemoval::itemText()), offered);
     QCOMPARE(entries(*form.Filelist).sliced(4), projects);
     QCOMPARE(SettingsFixture::stored("Count"), QString::number(projects.size()));
+}
+
+void TestMainWindow::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("presses");
+    for (const char* name : {"PicBtn1", "PicBtn2", "PicBtn3", "PicBtn4", "Command3D1", "Command3D2"}) {
+        QTest::addRow("Return on %s", name) << name << int(Qt::Key_Return) << int(Qt::NoModifier) << 1;
+        QTest::addRow("keypad Enter on %s", name) << name << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1;
+        QTest::addRow("Space on %s", name) << name << int(Qt::Key_Space) << int(Qt::NoModifier) << 1;
+    }
+    QTest::newRow("Ctrl+Return") << "PicBtn3" << int(Qt::Key_Return) << int(Qt::ControlModifier) << 0;
+}
+
+void TestMainWindow::enterPressesTheFocusedButton()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, presses);
+    WindowFixture fixture;
+    MainWindow& form = Form1();
+    auto* pressed = form.findChild<QAbstractButton*>(button);
+    QVERIFY(pressed);
+    // The handlers are not what is looked at here: the press alone.
+    QObject::disconnect(pressed, &QAbstractButton::clicked, nullptr, nullptr);
+    QSignalSpy clicks(pressed, &QAbstractButton::clicked);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    pressed->setFocus();
+    QTest::keyClick(pressed, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTest::qWait(300); // a press is played as a click is, a tenth of a second long
+    QCOMPARE(clicks.size(), presses);
 }
 
 void TestMainWindow::aLeftClickInTheOpenListPicksTheEntry_data()

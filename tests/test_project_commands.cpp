@@ -64,6 +64,8 @@ private slots:
     void aFailedStartShowsTheMessageAndChangesNothing_data();
     void aFailedStartShowsTheMessageAndChangesNothing();
     void compileWatchesTheBuildUntilItEnds();
+    void theFocusGoesBackToCompileAfterTheBuild_data();
+    void theFocusGoesBackToCompileAfterTheBuild();
     void anotherInstanceKeepsTheMonitorWaiting();
     void reloadUsesTheProjectTextOfNow();
     void aFailedReopeningLeavesTheButtonsEnabled();
@@ -470,6 +472,35 @@ void TestProjectCommands::compileWatchesTheBuildUntilItEnds()
     QVERIFY(!(Working().windowFlags() & Qt::WindowStaysOnTopHint));
     QCOMPARE(fake.invocations().size(), 1);
     QVERIFY(!(form.windowState() & Qt::WindowMinimized));
+    qunsetenv("QUILLBAR_FAKE_VB_MS");
+}
+
+void TestProjectCommands::theFocusGoesBackToCompileAfterTheBuild_data()
+{
+    QTest::addColumn<QString>("movedTo"); // where the user put the focus during the build, if anywhere
+    QTest::addColumn<QString>("after");
+    // Disabling the focused Compile moves the focus on, to Min; it comes back.
+    QTest::newRow("left alone") << "" << "PicBtn3";
+    QTest::newRow("moved to the list") << "Filelist" << "Filelist";
+    QTest::newRow("moved to Exit") << "Command3D2" << "Command3D2";
+}
+
+void TestProjectCommands::theFocusGoesBackToCompileAfterTheBuild()
+{
+    QFETCH(QString, movedTo);
+    QFETCH(QString, after);
+    WindowFixture fixture;
+    FakeVbFixture fake;
+    qputenv("QUILLBAR_FAKE_VB_MS", "300");
+    MainWindow& form = showWithFakeVb(fake);
+    form.PicBtn3->setFocus();
+    Compile();
+    QVERIFY(form.Timer1.isActive());
+    QCOMPARE(form.focusWidget(), form.Command3D1);
+    if (!movedTo.isEmpty())
+        form.findChild<QWidget*>(movedTo)->setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Timer1.isActive(), kProcessTimeout);
+    QCOMPARE(form.focusWidget()->objectName(), after);
     qunsetenv("QUILLBAR_FAKE_VB_MS");
 }
 

@@ -15,6 +15,8 @@ WorkingWindow::WorkingWindow()
 {
     Label1 = control<QLabel>("Label1");
     SetWindowKind(*this, WindowKind::Progress);
+    // Screen readers speak a notification when it appears, wherever the focus is.
+    setAccessibleRole(QAccessible::Notification);
 }
 
 void WorkingWindow::onLoad()

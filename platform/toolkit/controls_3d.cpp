@@ -1,5 +1,7 @@
 #include "platform/toolkit/controls_3d.h"
 
+#include "platform/toolkit/button_keys.h"
+
 SSCommand::SSCommand(QWidget* parent)
     : QPushButton(parent)
 {
@@ -9,6 +11,12 @@ SSCommand::SSCommand(QWidget* parent)
 void SSCommand::setForeColor(OleColor color)
 {
     SetPaletteColor(*this, QPalette::ButtonText, color);
+}
+
+void SSCommand::keyPressEvent(QKeyEvent* event)
+{
+    if (!PressOnEnter(*this, *event))
+        QPushButton::keyPressEvent(event);
 }
 
 SSCheck::SSCheck(QWidget* parent)

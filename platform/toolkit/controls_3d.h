@@ -13,6 +13,9 @@ public:
     explicit SSCommand(QWidget* parent = nullptr);
     /// Sets the caption's colour.
     void setForeColor(OleColor color);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 /// A check box with a sunken 3D box; clicked() reports the user's clicks only.

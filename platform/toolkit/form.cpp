@@ -1,11 +1,14 @@
 #include "platform/toolkit/form.h"
 
+#include "platform/toolkit/control_accessibility.h"
 #include "platform/toolkit/twips.h"
 #include "platform/window_system/frame_extents.h"
 #include "platform/window_system/show_state.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTimer>
@@ -40,6 +43,7 @@ Form::Form(const QString& name, const QString& caption, int clientWidthTwips, in
            BorderStyle border)
     : m_borderStyle(border)
 {
+    InstallControlAccessibility();
     setObjectName(name);
     setWindowTitle(caption);
     resize(TwipsToPixels(clientWidthTwips), TwipsToPixels(clientHeightTwips));
@@ -244,4 +248,22 @@ void Form::closeEvent(QCloseEvent* event)
     event->ignore();
     if (m_unloadRequest)
         m_unloadRequest();
+}
+
+void Form::keyPressEvent(QKeyEvent* event)
+{
+    // Only keys the focused control left alone arrive here, so a focused button's own Enter and
+    // a field's own Escape come first.
+    QAbstractButton* button = nullptr;
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            button = m_defaultButton;
+        else if (event->key() == Qt::Key_Escape)
+            button = m_cancelButton;
+    }
+    if (button && button->isEnabled() && button->isVisible()) {
+        button->animateClick();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -6,11 +6,13 @@
 #include "platform/toolkit/ole_color.h"
 #include "platform/window_system/window_manager.h"
 
+#include <QAccessible>
 #include <QWidget>
 
 #include <functional>
 #include <vector>
 
+class QAbstractButton;
 class QPainter;
 
 /// Border styles of a form; only FixedDouble is used by this program.
@@ -102,6 +104,13 @@ public:
     /// differs from the one the window was measured with before it was shown.
     void whenFrameKnown(std::function<void()> placeAgain);
 
+    /// What kind of window a screen reader announces: a frame unless told otherwise.
+    void setAccessibleRole(QAccessible::Role role) { m_accessibleRole = role; }
+    QAccessible::Role accessibleRole() const { return m_accessibleRole; }
+    /// The buttons that Enter and Escape press when the focused control takes neither key.
+    void setDefaultButton(QAbstractButton* button) { m_defaultButton = button; }
+    void setCancelButton(QAbstractButton* button) { m_cancelButton = button; }
+
     /// What closing the window from its title bar does: unloading it through its slot.
     void setUnloadRequest(std::function<void()> request) { m_unloadRequest = std::move(request); }
 
@@ -116,6 +125,7 @@ protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     /// The frame around the client area: as the window system reports it, or before the window
@@ -141,4 +151,7 @@ private:
     std::function<void()> m_placeAgain;
     bool m_frameSettling = false;
     QPoint m_clientOrigin;
+    QAccessible::Role m_accessibleRole = QAccessible::Window;
+    QAbstractButton* m_defaultButton = nullptr;
+    QAbstractButton* m_cancelButton = nullptr;
 };

@@ -84,6 +84,10 @@ void BuildControls(Form& form, std::span<const ControlSpec> layout)
         w->setObjectName(QString::fromUtf8(row.name.value));
         const char* accessible = row.accessibleName ? row.accessibleName : row.caption;
         w->setAccessibleName(QString::fromUtf8(accessible).trimmed());
+        // An editable combo box's field is a control of its own to a screen reader: it has the
+        // box's name.
+        if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
+            combo->lineEdit()->setAccessibleName(w->accessibleName());
         w->setGeometry(TwipsToPixels(row.place.left), TwipsToPixels(row.place.top),
                        TwipsToPixels(row.place.width), TwipsToPixels(row.place.height));
         if (row.fontName) {

@@ -1,5 +1,7 @@
 #include "platform/toolkit/picture_button.h"
 
+#include "platform/toolkit/button_keys.h"
+
 #include <QIcon>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -63,4 +65,10 @@ void MabryPictureButton::paintEvent(QPaintEvent*)
         focus.rect = textRect.adjusted(-2, 0, 2, 0);
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
+}
+
+void MabryPictureButton::keyPressEvent(QKeyEvent* event)
+{
+    if (!PressOnEnter(*this, *event))
+        QAbstractButton::keyPressEvent(event);
 }

@@ -83,8 +83,14 @@ start_quillbar() {
 
 # Prints the id of the visible window with exactly this title, waiting up to 20 s.
 window_named() {
-    local id
-    id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1) || true
+    local id=
+    for _ in $(seq 200); do
+        # A window that goes away while xdotool walks the window tree ends its search with an X
+        # error (a menu or a box closing meanwhile): then it looks again.
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+        [ -n "$id" ] && break
+        sleep 0.1
+    done
     [ -n "$id" ] || fail "no visible window named \"$1\""
     echo "$id"
 }

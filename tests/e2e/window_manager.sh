@@ -91,6 +91,17 @@ expect_centred_frame() {
 }
 
 # The active window's id, in decimal as xdotool prints ids.
+# Types keys as a user does, into the visible window of this title, activated first through the
+# manager. The window is looked up by its title each time.
+keys_to() {
+    local window
+    window=$(window_named "$1")
+    shift
+    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+    wait_until "the window has the focus" is_active "$window"
+    xdotool key --delay 100 "$@"
+}
+
 active_window() { xdotool getactivewindow 2>/dev/null; }
 
 is_active() { [ "$(active_window)" = "$1" ]; }
