@@ -16,9 +16,10 @@ struct TwipsRect {
     int16_t left, top, width, height;
 };
 
-TwipsRect controlRectTwips(const QWidget& control)
+// In the client area's twips, as the form draws.
+TwipsRect controlRectTwips(const Form& form, const QWidget& control)
 {
-    const QRect r = control.geometry();
+    const QRect r = control.geometry().translated(-form.clientOrigin());
     return {static_cast<int16_t>(PixelsToTwips(r.x())), static_cast<int16_t>(PixelsToTwips(r.y())),
             static_cast<int16_t>(PixelsToTwips(r.width())),
             static_cast<int16_t>(PixelsToTwips(r.height()))};
@@ -69,8 +70,8 @@ void DrawPanelFrame(Form& form, const QWidget& first, const QWidget& last, int16
     form.setFillStyle(FillSolid);
     form.setFillColor(kLightGrayColor);
 
-    const TwipsRect a = controlRectTwips(first);
-    const TwipsRect b = controlRectTwips(last);
+    const TwipsRect a = controlRectTwips(form, first);
+    const TwipsRect b = controlRectTwips(form, last);
     const int16_t m = marginTwips;
     const int16_t i = insetTwips;
     const int16_t x1 = static_cast<int16_t>(a.left - m);

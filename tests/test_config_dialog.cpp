@@ -1,10 +1,12 @@
 #include "platform/toolkit/controls_3d.h"
 #include "platform/toolkit/picture_button.h"
+#include "platform/window_system/frame_rule.h"
 #include "settings/settings_file.h"
 #include "settings/settings_profile.h"
 #include "support/pixel_probes.h"
 #include "support/window_fixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -43,6 +45,9 @@ private slots:
     void addStoresAnEditedUnsavedPathToo();
     void closingShowsTheMainWindowAndDiscardsTheDialog();
     void paintDrawsFourFramesAndTheSeparators();
+    void onWaylandTheClientAreaStaysAsItIsBelowTheOwnTitleBar_data();
+    void onWaylandTheClientAreaStaysAsItIsBelowTheOwnTitleBar();
+    void onWaylandControlsAnswerAtTheirPlacesAndTheOwnCloseUnloads();
 };
 
 void TestConfigDialog::layoutHasItsControlsAndFocusOrder()
@@ -462,6 +467,102 @@ void TestConfigDialog::paintDrawsFourFramesAndTheSeparators()
     QCOMPARE(image.pixelColor(413, 78), QColor(128, 128, 128));
     QCOMPARE(image.pixelColor(0, 220), QColor(Qt::white));
     QCOMPARE(image.pixelColor(413, 222), QColor(128, 128, 128));
+}
+
+namespace {
+Form& loadWindow(const QString& name)
+{
+    if (name == u"Working")
+        return Working();
+    return Form2();
+}
+
+void unloadWindow(const QString& name)
+{
+    if (name == u"Working")
+        Working.unload();
+    else
+        Form2.unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QWidget* ownTitleBar(const QWidget& window)
+{
+    return window.findChild<QWidget*>(QStringLiteral("quillbarTitleBar"), Qt::FindDirectChildrenOnly);
+}
+
+// The window's controls by name, with their places.
+QMap<QString, QRect> placesOf(const QWidget& window)
+{
+    QMap<QString, QRect> places;
+    for (const QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child != ownTitleBar(window))
+            places.insert(child->objectName(), child->geometry());
+    }
+    return places;
+}
+} // namespace
+
+void TestConfigDialog::onWaylandTheClientAreaStaysAsItIsBelowTheOwnTitleBar_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("closeButton");
+    QTest::newRow("the dialog") << QStringLiteral("Form2") << true;
+    QTest::newRow("Working") << QStringLiteral("Working") << false;
+}
+
+void TestConfigDialog::onWaylandTheClientAreaStaysAsItIsBelowTheOwnTitleBar()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, closeButton);
+    WindowFixture fixture;
+    Form1(); // whose load registers the 3D look both windows are drawn with
+    Form& elsewhere = loadWindow(window);
+    QVERIFY(!ownTitleBar(elsewhere));
+    const QSize clientSize = elsewhere.size();
+    const QImage client = elsewhere.grab().toImage();
+    const QMap<QString, QRect> places = placesOf(elsewhere);
+    unloadWindow(window);
+
+    WindowSystem wayland = WindowSystem::Wayland;
+    const auto system = OverrideWindowSystem(&wayland);
+    Form& form = loadWindow(window);
+    const QWidget* bar = ownTitleBar(form);
+    QVERIFY(bar);
+    QCOMPARE(bool(bar->findChild<QAbstractButton*>()), closeButton);
+    // The window grows by the bar; the client area below it is as it is elsewhere: its size, its
+    // controls' places (in the window, moved down by the bar) and its painting (panel frames).
+    const QPoint origin = form.clientOrigin();
+    QCOMPARE(origin, QPoint(0, bar->height()));
+    QCOMPARE(form.size(), clientSize + QSize(0, bar->height()));
+    QCOMPARE(form.minimumSize(), form.size()); // the size taken back to is the grown one
+    QMap<QString, QRect> expected;
+    for (auto it = places.cbegin(); it != places.cend(); ++it)
+        expected.insert(it.key(), it.value().translated(origin));
+    QCOMPARE(placesOf(form), expected);
+    QCOMPARE(form.grab(QRect(origin, clientSize)).toImage(), client);
+}
+
+void TestConfigDialog::onWaylandControlsAnswerAtTheirPlacesAndTheOwnCloseUnloads()
+{
+    WindowFixture fixture;
+    WindowSystem wayland = WindowSystem::Wayland;
+    const auto system = OverrideWindowSystem(&wayland);
+    Form1().show();
+    QTest::mouseClick(Form1().PicBtn1, Qt::LeftButton); // Configure
+    ConfigDialog& dialog = Form2();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    // Clicked through the window, as the compositor delivers it: the window finds the control.
+    const QPoint minimizeOnLoad = dialog.clientOrigin() + PixelsOfTwips(QRect(1860, 420, 2175, 285)).center();
+    QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {}, minimizeOnLoad);
+    QCOMPARE(State().Minimize, int16_t(1));
+    QVERIFY(dialog.Check3D2->value());
+    // The bar's close does what closing the dialog does: it is unloaded, the main window shown.
+    dialog.Text2->setText(QStringLiteral("typed"));
+    ownTitleBar(dialog)->findChild<QAbstractButton*>()->click();
+    QVERIFY(!Form2.isLoaded());
+    QVERIFY(Form1().isVisible());
+    QCOMPARE(Form2().Text2->text(), QString());
 }
 
 QTEST_MAIN(TestConfigDialog)

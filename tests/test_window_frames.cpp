@@ -1,3 +1,4 @@
+#include "platform/toolkit/form.h"
 #include "platform/window_system/frame_rule.h"
 #include "platform/window_system/window_frame.h"
 
@@ -20,6 +21,7 @@ private slots:
     void onWaylandAFixedWindowTakesAnySizeAndGivesItBack();
     void onWaylandTheMainWindowStaysMaximized();
     void onWaylandABoxDrawsItsOwnTitleBar();
+    void onWaylandAFormGrowsByItsOwnTitleBarAndKeepsThatSize();
     void theTopBandSurvivesANewStyle();
 };
 
@@ -69,12 +71,14 @@ void TestWindowFrames::eachKindGetsItsFrame_data()
     // Wayland: no largest size ever, so that a maximized size the compositor gives is taken.
     QTest::newRow("Wayland main") << WindowKind::Main << WindowSystem::Wayland << all << AtLeastItsSize << false
                                   << Always << false << None;
-    QTest::newRow("Wayland dialog") << WindowKind::Dialog << WindowSystem::Wayland << close << AtLeastItsSize
-                                    << false << Always << true << None;
+    // Qt's decoration would offer minimizing and maximizing: a window without both boxes draws
+    // its own title bar, with a close button where its style has one.
+    QTest::newRow("Wayland dialog") << WindowKind::Dialog << WindowSystem::Wayland << none << AtLeastItsSize
+                                    << false << Always << true << CaptionAndClose;
     QTest::newRow("Wayland box") << WindowKind::Box << WindowSystem::Wayland << none << AtLeastItsSize << false
                                  << Always << true << CaptionAndClose;
     QTest::newRow("Wayland Working") << WindowKind::Progress << WindowSystem::Wayland << none << AtLeastItsSize
-                                     << false << Always << true << None;
+                                     << false << Always << true << Caption;
 }
 
 void TestWindowFrames::eachKindGetsItsFrame()
@@ -89,7 +93,7 @@ void TestWindowFrames::eachKindGetsItsFrame()
     QFETCH(OwnTitleBar, ownTitleBar);
     const FrameRule rule = FrameRuleFor(StyleOfKind(kind), system);
     QCOMPARE(rule.flags & kButtons, buttons);
-    // A box's own title bar stands in for Qt's decoration.
+    // A window's own title bar stands in for Qt's decoration.
     QCOMPARE(rule.flags.testFlag(Qt::FramelessWindowHint), ownTitleBar != OwnTitleBar::None);
     QCOMPARE(rule.flags.testFlag(Qt::WindowTitleHint), ownTitleBar == OwnTitleBar::None);
     QCOMPARE(rule.flags & Qt::WindowType_Mask, kind == WindowKind::Box ? Qt::Dialog : Qt::Window);
@@ -172,6 +176,24 @@ void TestWindowFrames::onWaylandABoxDrawsItsOwnTitleBar()
     QTRY_COMPARE(box.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     close->click();
     QVERIFY(!box.isVisible());
+}
+
+void TestWindowFrames::onWaylandAFormGrowsByItsOwnTitleBarAndKeepsThatSize()
+{
+    WindowSystem wayland = WindowSystem::Wayland;
+    const auto system = OverrideWindowSystem(&wayland);
+    Form form(QStringLiteral("Form9"), QStringLiteral("Settings"), 4500, 3000, BorderStyle::FixedDouble);
+    QCOMPARE(form.size(), QSize(300, 200));
+    SetWindowKind(form, WindowKind::Dialog);
+    const QSize grown(300, 200 + form.clientOrigin().y());
+    QVERIFY(grown.height() > 200);
+    QCOMPARE(form.size(), grown);
+    // What the frame's keeper takes back to is the grown size, not the client's.
+    QCOMPARE(form.minimumSize(), grown);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.resize(500, 400);
+    QTRY_COMPARE_WITH_TIMEOUT(form.size(), grown, kTakeBackWaitMs);
 }
 
 void TestWindowFrames::theTopBandSurvivesANewStyle()

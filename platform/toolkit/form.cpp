@@ -27,7 +27,8 @@ void drawOnePixelLine(QPainter& painter, const QPoint& from, const QPoint& to, c
 {
     // The engine's device is the one painted into, also where the widget's painting is redirected
     // (QWidget::render into an image of another scale).
-    const bool unscaled = painter.worldTransform().isIdentity()
+    // A moved origin (the client area below the window's own title bar) keeps pixels whole.
+    const bool unscaled = painter.worldTransform().type() <= QTransform::TxTranslate
         && painter.paintEngine()->paintDevice()->devicePixelRatio() == 1.0;
     if (unscaled && (from.x() == to.x() || from.y() == to.y())) {
         painter.fillRect(QRect(from, to).normalized(), color);
@@ -133,6 +134,8 @@ void Form::whenFrameKnown(std::function<void()> placeAgain)
 bool Form::event(QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::ContentsRectChange)
+        keepClientArea();
     if (type == QEvent::Show) {
         StartInCurrentState(*this); // sent before the window is mapped
         // A window manager may leave a new window unfocused when the toolkit answers its
@@ -157,6 +160,19 @@ bool Form::event(QEvent* event)
         });
     }
     return QWidget::event(event);
+}
+
+void Form::keepClientArea()
+{
+    // A title bar of the window's own takes the top of the window: the window grows by it and
+    // the controls move below it, so that the client area keeps its size and its places.
+    const QPoint origin = clientOrigin();
+    const QPoint shift = origin - std::exchange(m_clientOrigin, origin);
+    if (shift.isNull())
+        return;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        child->move(child->pos() + shift);
+    resize(width() + shift.x(), height() + shift.y());
 }
 
 void Form::setBackColor(OleColor color)
@@ -214,6 +230,7 @@ void Form::minimize()
 void Form::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    painter.translate(clientOrigin());
     m_painter = &painter;
     onPaint();
     const int savedStyle = m_drawStyle;

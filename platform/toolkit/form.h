@@ -44,9 +44,13 @@ public:
     void setOuterTopTwips(int top);
     /// Moves the window's outer top-left corner to the given twips in one move.
     void setOuterPlaceTwips(int left, int top);
-    /// The outer width (frame and caption bar included) in twips; width() is the client's, in pixels.
+    /// Where the client area starts in the window: below a title bar the window draws itself,
+    /// else at its corner. Controls and drawing are placed from it.
+    QPoint clientOrigin() const { return contentsRect().topLeft(); }
+    /// The outer width (frame and caption bar included) in twips; width() is the window's, in
+    /// pixels, the client's unless the window draws its own title bar.
     int outerWidthTwips() const;
-    /// The outer height in twips; height() is the client's, in pixels.
+    /// The outer height in twips; height() is the window's, in pixels (see outerWidthTwips).
     int outerHeightTwips() const;
 
     /// The border style chosen at creation.
@@ -127,6 +131,8 @@ private:
     /// The frame around the client area: as the window system reports it, or before the window
     /// is framed, as the window manager said it would draw it (none before it has answered).
     QMargins outerFrame() const;
+    /// Keeps the client area's size and the controls' places when the client origin moves.
+    void keepClientArea();
 
     BorderStyle m_borderStyle;
     QMargins m_expectedFrame;
@@ -144,6 +150,7 @@ private:
     std::function<void()> m_unloadRequest;
     std::function<void()> m_placeAgain;
     bool m_frameSettling = false;
+    QPoint m_clientOrigin;
     QAccessible::Role m_accessibleRole = QAccessible::Window;
     QAbstractButton* m_defaultButton = nullptr;
     QAbstractButton* m_cancelButton = nullptr;

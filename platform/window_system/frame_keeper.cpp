@@ -126,6 +126,9 @@ public:
         if (flags != m_window->windowFlags()) {
             ChangeWindowFlags(*m_window, flags);
         }
+        // Before the size is taken: a window without a layout grows by the bar.
+        if (rule.ownTitleBar != OwnTitleBar::None)
+            GiveOwnTitleBar(*m_window, rule.ownTitleBar == OwnTitleBar::CaptionAndClose);
         if (QLayout* layout = m_window->layout()) {
             // A layout without constraint leaves the size to the window's own show steps (a
             // message box fixes its size then); the limits follow when it is shown.
@@ -135,8 +138,6 @@ public:
             m_size = m_window->size();
             setLimits(*m_window, rule.limits, m_size);
         }
-        if (rule.ownTitleBar != OwnTitleBar::None)
-            GiveOwnTitleBar(*m_window, rule.ownTitleBar == OwnTitleBar::CaptionAndClose);
         writeHints(); // Qt has written its own hints anew with the flags
     }
 

@@ -61,10 +61,13 @@ FrameRule FrameRuleFor(int32_t style, WindowSystem system)
         rule.limits = SizeLimits::AtLeastItsSize;
         rule.sizeTakeBack = SizeTakeBack::Always;
         rule.takeBackMaximize = !maximizable;
-        // A modal box minimized by Qt's decoration may never come back (a compositor without a
-        // task list), and its owner stays blocked: a box has a title bar of its own.
+        // Qt's decoration offers minimizing and maximizing whatever the style says, and a window
+        // minimized there may never come back (a compositor without a task list): a modal box
+        // leaves its owner blocked, "Working" stays away until the next build. A window without
+        // both boxes has a title bar of its own, offering what its style offers.
         // (Qt drops the frameless hint from flags that name any button.)
-        if (style & WS_POPUP) {
+        constexpr int32_t kBothBoxes = WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+        if ((style & kBothBoxes) != kBothBoxes) {
             rule.ownTitleBar = (style & WS_SYSMENU) ? OwnTitleBar::CaptionAndClose : OwnTitleBar::Caption;
             rule.flags = (rule.flags & Qt::WindowType_Mask) | Qt::FramelessWindowHint;
         }

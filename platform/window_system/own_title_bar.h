@@ -5,7 +5,9 @@
 
 class QWidget;
 
-/// Gives the top-level window, laid out by its layout and drawn without Qt's decoration, a title
-/// bar of its own across its top: its caption, a close button when it has one (closeButton), and
-/// a press anywhere else moves the window (the compositor does the moving).
+/// Gives the top-level window, drawn without Qt's decoration, a title bar of its own across its
+/// top: its caption, a close button when it has one (closeButton), and a press anywhere else
+/// moves the window (the compositor does the moving). The bar's height is added to the window's
+/// top contents margin: a layout keeps the controls below it, a window placing its own controls
+/// moves them on the change of its contents rectangle.
 void GiveOwnTitleBar(QWidget& window, bool closeButton);

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Native Wayland under weston (its X11 back end inside Xvfb, so that xdotool's pointer reaches it),
-# where Qt draws the decorations itself and offers minimizing and maximizing on every window: a
-# click on each button of each window's decoration (the main window, "Working, Please Wait."
-# during a build, a message box, the input box of Add and the configuration dialog) leaves the
-# program running, a fixed window at its size and what was typed in place; a drag of a corner
-# does not resize. Without a compositor to reach, one line on standard error and status 1.
+# where Qt draws the decorations itself and offers minimizing and maximizing on every window: the
+# main window's buttons maximize, restore and minimize it; the other windows ("Working, Please
+# Wait." during a build, a message box, the input box of Add and the configuration dialog) draw
+# their own title bar, where clicks on the places of Qt's buttons change nothing but the close a
+# window has. The program keeps running, a fixed window its size, what was typed its place, and
+# the dialog's controls answer at their places; a drag of a corner does not resize. Without a
+# compositor to reach, one line on standard error and status 1.
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 : "${FAKE_VB:?path of the fake_vb stand-in}"
@@ -79,7 +81,13 @@ click_inside() {
     read -r left top _ <<<"$1"
     click_at $((left + 3 + $2 / 15)) $((top + 30 + $3 / 15))
 }
-# The decoration's buttons, 18 pixels wide and 5 apart, the last 8 from the surface's right edge.
+# The same in a window with a title bar of its own: as high, without a border.
+click_inside_own() {
+    read -r left top _ <<<"$1"
+    click_at $((left + $2 / 15)) $((top + 30 + $3 / 15))
+}
+# The decoration's buttons, 18 pixels wide and 5 apart, the last 8 from the surface's right edge
+# (a window's own close button where Qt's is).
 click_button() {
     read -r _ top right _ <<<"$1"
     local offset
@@ -153,13 +161,6 @@ minimize_and_bring_back() {
     expect_surface "$title" "$surface" "minimizing and switching back" "$other"
 }
 
-# A fixed window: maximizing leaves it at its size.
-expect_fixed() {
-    click_button "$2" maximize
-    expect_surface "$1" "$2" "a click on maximize" "${3:-}"
-    minimize_and_bring_back "$@"
-}
-
 # A drag of a corner outwards leaves the window at its size: the lower right one, or where the
 # output ends there (a release outside weston's window would never reach it), another. Qt's
 # decoration misses the end of the drag, and so, now and then, the next click: a click on nothing
@@ -173,6 +174,16 @@ expect_not_resized() {
         sleep 0.2 mousemove "$to_x" "$to_y" sleep 0.2 mouseup 1
     expect_surface "$1" "$2" "a drag of its corner" "${3:-}"
     click_inside "$2" 45 45 # on nothing: the click after a drag may be lost
+}
+
+# A window of ours draws its own title bar: a close button where it has one, and a press elsewhere
+# on it moves the window (here nowhere). Where Qt's decoration would offer maximizing and
+# minimizing, nothing changes.
+expect_close_only() {
+    click_button "$2" maximize
+    expect_surface "$1" "$2" "a click where a maximize button would be" "${3:-}"
+    click_button "$2" minimize
+    expect_surface "$1" "$2" "a click where a minimize button would be" "${3:-}"
 }
 
 seed_profile "EXELevel=1" "Option1=$FAKE_VB" "Count=1" 'MAK1=C:\WORK\FIRST.MAK'
@@ -190,41 +201,27 @@ expect_surface "Visual Basic Quillbar" "$main" "a click on maximize and one on r
 minimize_and_bring_back "Visual Basic Quillbar" "$main"
 expect_not_resized "Visual Basic Quillbar" "$main"
 
-# "Working, Please Wait." during a build; its close (which X11 does not offer) ends nothing.
+# "Working, Please Wait." during a build: its caption and no button, as on X11. It cannot be
+# minimized (weston's window switcher would not bring it back while the main window is there);
+# where a close would be, nothing ends; its end hides it as ever.
 click_until shown "Working, Please Wait." - click_inside "$main" 3018 1327 # PicBtn3, "Compile"
 working=$(window_surface "Working, Please Wait.")
 first_working=$working
 wait_until "the environment has logged the build" has_log_lines 1
 [ "$(log_line 1)" = '["/M","C:\\WORK\\TYPED.MAK"]' ] || fail "built with $(log_line 1)"
-click_button "$working" maximize
-expect_surface "Working, Please Wait." "$working" "a click on maximize"
-# Minimizing hands it to weston, whose window switcher does not bring it back while the main
-# window is there; the build goes on, and its end hides it as ever.
-click_button "$working" minimize
-wait_until "\"Working, Please Wait.\" is minimized" has_no_surface "Working, Please Wait."
-quillbar_runs "minimizing \"Working, Please Wait.\""
+expect_close_only "Working, Please Wait." "$working"
+click_button "$working" close
+expect_surface "Working, Please Wait." "$working" "a click where a close button would be"
 end_build
 quillbar_runs "the end of the build"
-# A second build shows it again, at its size; a drag of its corner leaves it so, and its close
-# (which X11 does not offer) ends nothing.
+wait_until "\"Working, Please Wait.\" is gone after the build" has_no_surface "Working, Please Wait."
+# A second build shows it again, at its size; a drag of its corner leaves it so.
 click_until shown "Working, Please Wait." - click_inside "$main" 3018 1327
 working=$(window_surface "Working, Please Wait.")
 [ "$(size_of "$working")" = "$(size_of "$first_working")" ] || fail "\"Working\" came back at $working, was $first_working"
 expect_not_resized "Working, Please Wait." "$working"
-click_button "$working" close
-sleep 1
-quillbar_runs "a click on close on \"Working, Please Wait.\""
 end_build
 wait_until "\"Working, Please Wait.\" is gone after the build" has_no_surface "Working, Please Wait."
-
-# A box draws its own title bar: a close button only, and a press elsewhere on it moves the box
-# (here nowhere). Where Qt's decoration would offer maximizing and minimizing, nothing changes.
-expect_close_only() {
-    click_button "$2" maximize
-    expect_surface "$1" "$2" "a click where a maximize button would be" "${3:-}"
-    click_button "$2" minimize
-    expect_surface "$1" "$2" "a click where a minimize button would be" "${3:-}"
-}
 
 # The message box of VB Load (the command line it is about to start), with the main window's
 # title; its close answers it as OK does, and what the field held is opened.
@@ -252,21 +249,26 @@ click_until gone "Enter Project Name" - click_button "$box" close
 sleep 0.5
 profile_has "Count=2" || fail "the input box's close added a project: $(cat "$profile_dir/QBAR.INI")"
 
-# The configuration dialog: its close closes it (as on X11, it forgets what was typed); what was
-# typed in it is kept through every other click and saved by OK.
+# The configuration dialog: its own close closes it (as on X11, it forgets what was typed); what
+# was typed and ticked in it is kept through every other click and saved by OK.
 click_until shown "Configuration" - click_inside "$main" 675 1327 # PicBtn1, "Configure"
 dialog=$(window_surface "Configuration")
 expect_not_resized "Configuration" "$dialog"
-click_inside "$dialog" 2737 2437 # Text3, "Option 2 path"
+click_inside_own "$dialog" 2737 2437 # Text3, "Option 2 path"
+xdotool key ctrl+a type '/forgotten/vb'
 click_until gone "Configuration" - click_button "$dialog" close
+quillbar_runs "the dialog's close"
+profile_has "Option2=/forgotten/vb" && fail "the dialog's close saved what was typed"
 main=$(window_surface "Visual Basic Quillbar")
 click_until shown "Configuration" - click_inside "$main" 675 1327
 dialog=$(window_surface "Configuration")
-click_inside "$dialog" 2737 2437
+click_inside_own "$dialog" 2737 2437
 xdotool key ctrl+a type '/typed/vb'
-expect_fixed "Configuration" "$dialog"
-click_until gone "Configuration" - click_inside "$dialog" 5227 3847 # PicBtn2, "OK"
+click_inside_own "$dialog" 2000 562 # Check3D2, "Minimize On Load"
+expect_close_only "Configuration" "$dialog"
+click_until gone "Configuration" - click_inside_own "$dialog" 5227 3847 # PicBtn2, "OK"
 wait_until "OK has saved the typed path" profile_has "Option2=/typed/vb"
+profile_has "Minimize=1" || fail "OK has not saved the ticked box: $(cat "$profile_dir/QBAR.INI")"
 
 # The main window's close ends the program.
 main=$(window_surface "Visual Basic Quillbar")
