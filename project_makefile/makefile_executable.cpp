@@ -82,8 +82,8 @@ std::optional<QByteArray> makefileBytes(const QString& linuxPath)
 
 } // namespace
 
-// Wine finds a file below a Linux folder, as below a drive, whatever the case of its names; the part
-// of the path that is there as named (the makefile's folder, at least) is taken as it stands.
+// Wine finds a file below a Linux folder, as below a drive, whatever the case of its names; those
+// folders of the path that are there as named (the makefile's, at least) are taken as they stand.
 QString LinuxPathOfExecutable(const QString& path)
 {
     if (IsWindowsPath(path))
