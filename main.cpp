@@ -8,6 +8,7 @@
 #include "platform/window_system/end_signals.h"
 #include "platform/window_system/runtime_folder.h"
 #include "platform/window_system/window_system_choice.h"
+#include "platform/window_system/x11_connection.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -21,9 +22,11 @@ int main(int argc, char* argv[])
         return RunFromShell(argc, argv, request);
 
     const bool chosenForTheUser = ChooseWindowSystem(argc, argv);
-    RequireDisplay(argc, argv);
     QuietMissingRuntimeFolderNote();
+    RequireDisplay(argc, argv);
     QApplication app(argc, argv);
+    DisplayReached();
+    AskForX11Atoms();
     if (chosenForTheUser)
         ForgetPlatformChoice();
     UseControlStyle();

@@ -19,7 +19,8 @@
 // machine); then the process is killed and reaped.
 // Quillbar gets its own settings folder (XDG_CONFIG_HOME in a temporary directory) with a QBAR.INI
 // of 20 projects and a VB.INI, so the user's own files are neither read nor written.
-// BM_StartupRatio starts both in turn each iteration and reports quillbar/bare.
+// BM_StartupRatio starts both in turn each iteration and reports quillbar/bare, the median of the
+// pairs' ratios.
 #include "bench/benchmark_main.h"
 #include "bench/startup_profile.h"
 #include "resources/main_window_layout.h"
@@ -36,10 +37,13 @@
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <map>
+#include <numeric>
 #include <optional>
+#include <vector>
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -300,8 +304,25 @@ void BM_Startup(benchmark::State& state, const QString& program)
 BENCHMARK_CAPTURE(BM_Startup, bare, QStringLiteral(BARE_WINDOW_PATH))->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Startup, quillbar, quillbarPath())->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Both in turn each iteration, so that a drift of the machine touches both alike. The iteration
-// time is quillbar's first frame; the counters give the ratios of the sums.
+// The median of the pairs' ratios of one measure: a start slowed by the machine weighs no more
+// than any other pair.
+double medianRatio(const std::vector<Start>& quillbar, const std::vector<Start>& bare, double Start::*measure)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < quillbar.size(); ++i) {
+        if (bare[i].*measure > 0)
+            ratios.push_back(quillbar[i].*measure / bare[i].*measure);
+    }
+    if (ratios.empty())
+        return 0;
+    const auto middle = ratios.begin() + std::ptrdiff_t(ratios.size() / 2);
+    std::nth_element(ratios.begin(), middle, ratios.end());
+    return *middle;
+}
+
+// Both in turn each iteration, so that a drift of the machine touches both alike, and the one
+// that starts first changes each time, so that neither gains from what the other left in the
+// caches. The iteration time is quillbar's first frame; the ratios are the medians of the pairs'.
 void BM_StartupRatio(benchmark::State& state)
 {
     RootWatch& watch = rootWatch();
@@ -310,29 +331,32 @@ void BM_StartupRatio(benchmark::State& state)
         return;
     }
     const StartupProfile profile;
-    Start bare;
-    Start quillbar;
+    std::vector<Start> bare;
+    std::vector<Start> quillbar;
     for (auto _ : state) {
         QString error;
-        const std::optional<Start> b = startOnce(watch, QStringLiteral(BARE_WINDOW_PATH), error);
-        const std::optional<Start> q = b ? startOnce(watch, quillbarPath(), error) : std::nullopt;
-        if (!q) {
+        const auto start = [&](const QString& program) { return startOnce(watch, program, error); };
+        const bool bareFirst = bare.size() % 2 == 0;
+        const std::optional<Start> first = start(bareFirst ? QStringLiteral(BARE_WINDOW_PATH) : quillbarPath());
+        const std::optional<Start> second =
+            first ? start(bareFirst ? quillbarPath() : QStringLiteral(BARE_WINDOW_PATH)) : std::nullopt;
+        if (!second) {
             state.SkipWithError(qPrintable(error));
             return;
         }
-        state.SetIterationTime(q->frameSeconds);
-        bare = bare + *b;
-        quillbar = quillbar + *q;
+        const Start& q = bareFirst ? *second : *first;
+        state.SetIterationTime(q.frameSeconds);
+        bare.push_back(bareFirst ? *first : *second);
+        quillbar.push_back(q);
     }
-    setCounters(state, "bare_", bare);
-    setCounters(state, "quillbar_", quillbar);
-    if (bare.seconds > 0 && bare.frameSeconds > 0 && bare.rssKb > 0 && bare.hwmKb > 0 && bare.cpuMs > 0) {
-        state.counters["map_ratio"] = quillbar.seconds / bare.seconds;
-        state.counters["frame_ratio"] = quillbar.frameSeconds / bare.frameSeconds;
-        state.counters["rss_ratio"] = quillbar.rssKb / bare.rssKb;
-        state.counters["hwm_ratio"] = quillbar.hwmKb / bare.hwmKb;
-        state.counters["cpu_ratio"] = quillbar.cpuMs / bare.cpuMs;
-    }
+    const auto sum = [](const std::vector<Start>& starts) { return std::accumulate(starts.begin(), starts.end(), Start{}); };
+    setCounters(state, "bare_", sum(bare));
+    setCounters(state, "quillbar_", sum(quillbar));
+    state.counters["map_ratio"] = medianRatio(quillbar, bare, &Start::seconds);
+    state.counters["frame_ratio"] = medianRatio(quillbar, bare, &Start::frameSeconds);
+    state.counters["rss_ratio"] = medianRatio(quillbar, bare, &Start::rssKb);
+    state.counters["hwm_ratio"] = medianRatio(quillbar, bare, &Start::hwmKb);
+    state.counters["cpu_ratio"] = medianRatio(quillbar, bare, &Start::cpuMs);
 }
 BENCHMARK(BM_StartupRatio)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace

@@ -119,11 +119,20 @@ QMargins Form::outerFrame() const
 void Form::runLoad()
 {
     // Load steps measure the window before it is shown, when the window system knows no frame
-    // yet; the window manager says beforehand what it will draw, once its answer has come. Its
-    // place needs no such help: a place set before the first show is taken as that of the frame.
-    RequestFrameExtents(*this);
+    // yet; the window manager says beforehand what it will draw, once its answer has come (it is
+    // asked after the first window's first frame). Its place needs no such help: a place set
+    // before the first show is taken as that of the frame.
     m_expectedFrame = KnownFrameExtents();
     onLoad();
+}
+
+void Form::afterFirstFrame()
+{
+    RequestFrameExtents(*this);
+    // A window manager may leave a new window unfocused when the toolkit answers its offer of
+    // the focus too early (xfwm4, now and then): a shown window asks for it as well.
+    if (std::exchange(m_activateAfterFirstFrame, false) && isVisible() && !isActiveWindow())
+        activateWindow();
 }
 
 void Form::whenFrameKnown(std::function<void()> placeAgain)
@@ -138,14 +147,14 @@ bool Form::event(QEvent* event)
         keepClientArea();
     if (type == QEvent::Show) {
         StartInCurrentState(*this); // sent before the window is mapped
-        // A window manager may leave a new window unfocused when the toolkit answers its
-        // offer of the focus too early (xfwm4, now and then): the show asks for it as well.
-        if (!testAttribute(Qt::WA_ShowWithoutActivating))
-            QTimer::singleShot(0, this, [this] {
-                if (isVisible() && !isActiveWindow())
-                    activateWindow();
-            });
+        m_firstFramePending = true;
+        // Read now: a show without activation sets the attribute for the show alone.
+        m_activateAfterFirstFrame = !testAttribute(Qt::WA_ShowWithoutActivating);
     }
+    // What waits for the window manager comes once the frame is on the screen: the paint is
+    // followed by the frame's flush, and a queued call by both.
+    if (type == QEvent::Paint && std::exchange(m_firstFramePending, false))
+        QMetaObject::invokeMethod(this, &Form::afterFirstFrame, Qt::QueuedConnection);
     // The window manager frames the window after its first show: the client area moves into the
     // frame. A window placed by a frame that was not known then (the manager had not answered
     // yet, or never does) is placed again, once, when the frame has settled: a manager may still

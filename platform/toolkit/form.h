@@ -133,6 +133,8 @@ private:
     QMargins outerFrame() const;
     /// Keeps the client area's size and the controls' places when the client origin moves.
     void keepClientArea();
+    /// Once a show's first frame is on the screen: the steps that wait for the window manager.
+    void afterFirstFrame();
 
     BorderStyle m_borderStyle;
     QMargins m_expectedFrame;
@@ -150,6 +152,8 @@ private:
     std::function<void()> m_unloadRequest;
     std::function<void()> m_placeAgain;
     bool m_frameSettling = false;
+    bool m_firstFramePending = false;
+    bool m_activateAfterFirstFrame = false;
     QPoint m_clientOrigin;
     QAccessible::Role m_accessibleRole = QAccessible::Window;
     QAbstractButton* m_defaultButton = nullptr;

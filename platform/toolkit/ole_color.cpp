@@ -30,10 +30,15 @@ QColor ToQColor(OleColor color)
 
 void SetPaletteColor(QWidget& widget, std::initializer_list<QPalette::ColorRole> roles, OleColor color)
 {
-    QPalette p = widget.palette();
+    const QPalette& current = widget.palette();
+    QPalette p = current;
     const QColor shown = ToQColor(color);
     for (const QPalette::ColorRole role : roles)
         p.setColor(role, shown);
+    // A palette set already with these colours stays: setting it again would only go down to
+    // every control inside once more.
+    if (widget.testAttribute(Qt::WA_SetPalette) && p == current && p.resolveMask() == current.resolveMask())
+        return;
     // Each change of a widget's palette goes down to every control inside it (a combo box's field,
     // list and buttons): one for all the roles.
     widget.setPalette(p);

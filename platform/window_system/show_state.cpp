@@ -2,6 +2,7 @@
 
 #include "platform/window_system/x11_connection.h"
 
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
@@ -15,6 +16,7 @@ constexpr int kHintFields = 9;
 constexpr uint32_t kStateHint = 1 << 1;
 constexpr uint32_t kNormalState = 1;
 constexpr uint32_t kIconicState = 3;
+constexpr const char* kShownWindowProperty = "quillbarShownNativeWindow";
 } // namespace
 
 void StartInCurrentState(QWidget& window)
@@ -23,6 +25,13 @@ void StartInCurrentState(QWidget& window)
     if (!c || !window.windowHandle())
         return;
     const auto id = static_cast<xcb_window_t>(window.winId());
+    // Qt writes the start state of a native window it makes from the window's state, and again
+    // at each of its own state changes: only a window shown before (and minimized by Qt, then
+    // restored by the manager) can have kept a stale one. The first show need not ask.
+    if (window.property(kShownWindowProperty).toULongLong() != id) {
+        window.setProperty(kShownWindowProperty, qulonglong(id));
+        return;
+    }
     const auto reply = X11Property(c, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, kHintFields);
     std::array<uint32_t, kHintFields> hints{};
     if (reply && reply->format == 32) {

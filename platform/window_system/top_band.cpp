@@ -13,6 +13,7 @@
 
 namespace {
 constexpr const char* kTopBandProperty = "quillbarTopBand";
+constexpr const char* kEverOnTopProperty = "quillbarEverOnTop";
 constexpr const char* kWatcherName = "quillbarTopBandWatcher";
 constexpr uint32_t kRemove = 0;
 constexpr uint32_t kAdd = 1;
@@ -50,7 +51,10 @@ public:
         // Sent once the native window exists and before it is mapped.
         if (event->type() == QEvent::Show) {
             auto& window = *static_cast<QWidget*>(watched);
-            writeStateBeforeShow(window, IsInTopBand(window));
+            // A window never put on top has nothing to take off: its show need not wait for the
+            // server's answer about its state.
+            if (window.property(kEverOnTopProperty).toBool())
+                writeStateBeforeShow(window, IsInTopBand(window));
         }
         return false;
     }
@@ -65,6 +69,8 @@ void SetInTopBand(QWidget& window, bool onTop)
         return;
     }
     window.setProperty(kTopBandProperty, onTop);
+    if (onTop)
+        window.setProperty(kEverOnTopProperty, true);
     if (!window.findChild<QObject*>(QString::fromLatin1(kWatcherName), Qt::FindDirectChildrenOnly))
         window.installEventFilter(new ShowWatcher(window));
     if (window.isVisible() && window.windowHandle())

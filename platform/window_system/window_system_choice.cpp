@@ -1,5 +1,8 @@
 #include "platform/window_system/window_system_choice.h"
 
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
 #include <QtGlobal>
 
 #include <xcb/xcb.h>
@@ -8,6 +11,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -122,11 +126,11 @@ QString WaylandSocketPath(const QString& waylandDisplay, const QString& runtimeD
     return runtimeDir + u'/' + name;
 }
 
-QString UnreachableCompositor(const QString& waylandDisplay, const QString& socketPath)
+QString UnreachableCompositor(const QString& waylandDisplay, const QString& socketPath, bool chosen)
 {
     if (socketPath.isEmpty())
-        return QStringLiteral("needs a Wayland compositor (QT_QPA_PLATFORM=wayland), and XDG_RUNTIME_DIR, "
-                              "where its socket is, is not set");
+        return QStringLiteral("needs a Wayland compositor (%1), and XDG_RUNTIME_DIR, where its socket is, is not set")
+            .arg(chosen ? QStringLiteral("QT_QPA_PLATFORM=wayland") : QStringLiteral("DISPLAY is not set"));
     if (waylandDisplay.isEmpty())
         return QStringLiteral("needs a Wayland compositor (QT_QPA_PLATFORM=wayland), and WAYLAND_DISPLAY is not "
                               "set and none answers at \"%1\"")
@@ -134,32 +138,108 @@ QString UnreachableCompositor(const QString& waylandDisplay, const QString& sock
     return QStringLiteral("cannot reach the Wayland compositor at \"%1\" that WAYLAND_DISPLAY names").arg(socketPath);
 }
 
+namespace {
+// The X display Qt was left to open, kept to say why it failed; empty when Qt opens another.
+QString g_x11Display;
+bool g_x11 = false;
+
+QString whyTheWindowSystemFailed()
+{
+    if (g_x11 && !canOpenX11Display(g_x11Display))
+        return QStringLiteral("cannot open the X11 display \"%1\" that DISPLAY names").arg(g_x11Display);
+    return {};
+}
+
+/// One of Qt's messages, held with copies of its context's texts.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray file;
+    int line;
+    QByteArray function;
+    QByteArray category;
+    QString text;
+};
+
+QtMessageHandler g_next = nullptr;
+std::atomic<bool> g_started = false;
+QMutex g_heldLock;
+QList<HeldMessage> g_held;
+
+void passOn(const HeldMessage& message)
+{
+    const QMessageLogContext context(message.file.constData(), message.line, message.function.constData(),
+                                     message.category.constData());
+    g_next(message.type, context, message.text);
+}
+
+void passOnHeld()
+{
+    const QMutexLocker lock(&g_heldLock);
+    for (const HeldMessage& message : std::as_const(g_held))
+        passOn(message);
+    g_held.clear();
+}
+
+// While the window system starts, Qt's messages are held: if it fails, the one line that says why
+// stands in for Qt's account of every plugin it tried, and for its abort.
+void holdWhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (g_started) {
+        g_next(type, context, text);
+        return;
+    }
+    if (type == QtFatalMsg) {
+        const QString why = whyTheWindowSystemFailed();
+        if (!why.isEmpty()) {
+            std::fprintf(stderr, "quillbar: %s\n", why.toLocal8Bit().constData());
+            std::fflush(stderr);
+            std::_Exit(1);
+        }
+        passOnHeld();
+        g_next(type, context, text);
+        return;
+    }
+    const QMutexLocker lock(&g_heldLock);
+    g_held.append({type, QByteArray(context.file), context.line, QByteArray(context.function),
+                   QByteArray(context.category), text});
+}
+} // namespace
+
 void RequireDisplay(int argc, char* argv[])
 {
     const QString display = qEnvironmentVariable("DISPLAY");
     const QStringList arguments = argumentsOf(argc, argv);
     QString missing = MissingDisplay(qEnvironmentVariable(kPlatformVariable), display,
                                      qEnvironmentVariable("WAYLAND_DISPLAY"), arguments);
-    // Only an X display is opened here to try it: X11 is what Qt loads when DISPLAY is set and
-    // nothing else is chosen (ChooseWindowSystem has run), and what an "xcb" choice asks for.
-    const bool x11 = qEnvironmentVariable(kPlatformVariable).section(u':', 0, 0) == QStringLiteral("xcb") &&
-                     optionValue(arguments, QStringLiteral("platform")).isEmpty() &&
-                     !hasOption(arguments, QStringLiteral("display"));
-    if (missing.isEmpty() && x11 && !canOpenX11Display(display))
-        missing = QStringLiteral("cannot open the X11 display \"%1\" that DISPLAY names").arg(display);
-    // A chosen Wayland: tried as Wayland's client library would, unless it was handed a
-    // connection already (WAYLAND_SOCKET).
+    // Wayland, chosen alone or the one Qt can try with no DISPLAY, is tried as Wayland's client
+    // library would, unless it was handed a connection already (WAYLAND_SOCKET): its library
+    // would add lines of its own to the one that says why.
     QString platform = optionValue(arguments, QStringLiteral("platform"));
     if (platform.isEmpty())
         platform = qEnvironmentVariable(kPlatformVariable);
-    if (missing.isEmpty() && isWaylandAlone(platform) && qEnvironmentVariableIsEmpty("WAYLAND_SOCKET")) {
+    const bool onlyWayland = isWaylandAlone(platform) || (platform.isEmpty() && display.isEmpty());
+    if (missing.isEmpty() && onlyWayland && qEnvironmentVariableIsEmpty("WAYLAND_SOCKET")) {
         const QString waylandDisplay = qEnvironmentVariable("WAYLAND_DISPLAY");
         const QString socket = WaylandSocketPath(waylandDisplay, qEnvironmentVariable("XDG_RUNTIME_DIR"));
         if (!canReachCompositor(socket))
-            missing = UnreachableCompositor(waylandDisplay, socket);
+            missing = UnreachableCompositor(waylandDisplay, socket, isWaylandAlone(platform));
     }
-    if (missing.isEmpty())
-        return;
-    std::fprintf(stderr, "quillbar: %s\n", missing.toLocal8Bit().constData());
-    std::exit(1);
+    if (!missing.isEmpty()) {
+        std::fprintf(stderr, "quillbar: %s\n", missing.toLocal8Bit().constData());
+        std::exit(1);
+    }
+    // The X display is tried only once Qt has failed to open it: a connection of our own before
+    // Qt's would cost every start a round trip. X11 is what Qt loads when DISPLAY is set and
+    // nothing else is chosen (ChooseWindowSystem has run), and what an "xcb" choice asks for.
+    g_x11Display = display;
+    g_x11 = qEnvironmentVariable(kPlatformVariable).section(u':', 0, 0) == QStringLiteral("xcb") &&
+            optionValue(arguments, QStringLiteral("platform")).isEmpty() &&
+            !hasOption(arguments, QStringLiteral("display"));
+    g_next = qInstallMessageHandler(holdWhileStarting);
+}
+
+void DisplayReached()
+{
+    g_started = true;
+    passOnHeld();
 }

@@ -24,9 +24,15 @@ QString MissingDisplay(const QString& chosenPlatform, const QString& display, co
 /// "wayland-0" when it is unset, inside XDG_RUNTIME_DIR unless it is an absolute path; empty when
 /// that folder is needed and not set.
 QString WaylandSocketPath(const QString& waylandDisplay, const QString& runtimeDir);
-/// Why a chosen Wayland cannot start, in one line, when no compositor answers at that socket.
-QString UnreachableCompositor(const QString& waylandDisplay, const QString& socketPath);
+/// Why Wayland cannot start, in one line, when no compositor answers at that socket; chosen tells a
+/// Wayland chosen by QT_QPA_PLATFORM from the one Qt falls to without DISPLAY.
+QString UnreachableCompositor(const QString& waylandDisplay, const QString& socketPath, bool chosen);
 
-/// Before any Qt platform plugin is loaded: where no display or compositor can be reached, says
-/// why on standard error and ends the program with status 1 (Qt would abort with a core dump).
+/// Before the application object is made: where no display is named, says so on standard error and
+/// ends the program with status 1. Where Qt then fails to open the display or reach the compositor,
+/// says why in one line and ends with status 1 likewise (Qt would abort with a core dump); Qt's
+/// messages meanwhile are held.
 void RequireDisplay(int argc, char* argv[]);
+/// Right after the application object is made: the window system has started, and Qt's messages
+/// held meanwhile go on.
+void DisplayReached();

@@ -5,6 +5,64 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+
+namespace {
+// Every atom the program asks for. They are made together the first time one is wanted: the
+// server answers them all in one round trip, where one each would hold up the first frame.
+constexpr std::array<const char*, 9> kKnownAtoms = {
+    "_MOTIF_WM_HINTS",          "_NET_FRAME_EXTENTS",           "_NET_REQUEST_FRAME_EXTENTS",
+    "_NET_SUPPORTED",           "_NET_SUPPORTING_WM_CHECK",     "_NET_WM_ACTION_MAXIMIZE_HORZ",
+    "_NET_WM_ALLOWED_ACTIONS",  "_NET_WM_STATE",                "_NET_WM_STATE_ABOVE",
+};
+
+xcb_intern_atom_cookie_t askForAtom(xcb_connection_t* connection, const char* name)
+{
+    return xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+}
+
+xcb_atom_t atomOfReply(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie)
+{
+    const X11Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+struct KnownAtoms {
+    xcb_connection_t* connection = nullptr;
+    bool answered = false;
+    std::array<xcb_intern_atom_cookie_t, kKnownAtoms.size()> questions{};
+    std::array<xcb_atom_t, kKnownAtoms.size()> atoms{};
+};
+
+KnownAtoms& knownAtoms()
+{
+    static KnownAtoms known;
+    return known;
+}
+
+void askForKnownAtoms(xcb_connection_t* connection)
+{
+    KnownAtoms& known = knownAtoms();
+    if (known.connection == connection)
+        return;
+    known = KnownAtoms{connection};
+    for (size_t i = 0; i < kKnownAtoms.size(); ++i)
+        known.questions[i] = askForAtom(connection, kKnownAtoms[i]);
+    xcb_flush(connection);
+}
+
+const KnownAtoms& answeredKnownAtoms(xcb_connection_t* connection)
+{
+    askForKnownAtoms(connection);
+    KnownAtoms& known = knownAtoms();
+    if (!known.answered) {
+        for (size_t i = 0; i < kKnownAtoms.size(); ++i)
+            known.atoms[i] = atomOfReply(connection, known.questions[i]);
+        known.answered = true;
+    }
+    return known;
+}
+} // namespace
 
 xcb_connection_t* X11Connection()
 {
@@ -14,9 +72,16 @@ xcb_connection_t* X11Connection()
 
 xcb_atom_t X11Atom(xcb_connection_t* connection, const char* name)
 {
-    const X11Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    const auto known = std::ranges::find_if(kKnownAtoms, [name](const char* k) { return std::string_view(k) == name; });
+    if (known != kKnownAtoms.end())
+        return answeredKnownAtoms(connection).atoms[size_t(known - kKnownAtoms.begin())];
+    return atomOfReply(connection, askForAtom(connection, name));
+}
+
+void AskForX11Atoms()
+{
+    if (xcb_connection_t* connection = X11Connection())
+        askForKnownAtoms(connection);
 }
 
 xcb_window_t X11Root(xcb_connection_t* connection)

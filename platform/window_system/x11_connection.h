@@ -16,6 +16,9 @@ class QByteArray;
 xcb_connection_t* X11Connection();
 /// The atom of this name on the connection (made when the server has none yet).
 xcb_atom_t X11Atom(xcb_connection_t* connection, const char* name);
+/// Right after the connection is made: asks the server for the atoms the program uses, without
+/// waiting, so that X11Atom later finds their answers come. Nothing off X11.
+void AskForX11Atoms();
 /// The root window of the connection's screen.
 xcb_window_t X11Root(xcb_connection_t* connection);
 
