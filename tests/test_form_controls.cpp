@@ -1,4 +1,5 @@
 #include "platform/toolkit/form.h"
+#include "platform/toolkit/ole_color.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -38,6 +39,8 @@ private slots:
     void aControlOfTheLayoutIsFound();
     void aLookUpThatFindsNothingStopsTheProgram_data();
     void aLookUpThatFindsNothingStopsTheProgram();
+    void aColourSetAgainIsShownInsideToo_data();
+    void aColourSetAgainIsShownInsideToo();
 };
 
 void TestFormControls::aControlOfTheLayoutIsFound()
@@ -72,6 +75,27 @@ void TestFormControls::aLookUpThatFindsNothingStopsTheProgram()
     QVERIFY(copy.waitForFinished(30000));
     QCOMPARE(copy.exitStatus(), QProcess::CrashExit);
     QVERIFY2(copy.readAllStandardError().contains(message.toUtf8()), qPrintable(message));
+}
+
+void TestFormControls::aColourSetAgainIsShownInsideToo_data()
+{
+    QTest::addColumn<OleColor>("first");
+    QTest::addColumn<OleColor>("second");
+    QTest::newRow("another colour") << OleColor(0x0000FF) << OleColor(0xFF0000);
+    QTest::newRow("the same colour") << OleColor(0x0000FF) << OleColor(0x0000FF);
+    QTest::newRow("a system colour after a plain one") << OleColor(0xC0C0C0) << OleColor(0x80000005);
+}
+
+void TestFormControls::aColourSetAgainIsShownInsideToo()
+{
+    QFETCH(OleColor, first);
+    QFETCH(OleColor, second);
+    QWidget window;
+    QWidget* inside = new QWidget(&window);
+    SetPaletteColor(window, QPalette::Window, first);
+    SetPaletteColor(window, QPalette::Window, second);
+    QCOMPARE(window.palette().color(QPalette::Window), ToQColor(second));
+    QCOMPARE(inside->palette().color(QPalette::Window), ToQColor(second));
 }
 
 int main(int argc, char* argv[])
