@@ -217,7 +217,8 @@ void RequireDisplay(int argc, char* argv[])
     QString platform = optionValue(arguments, QStringLiteral("platform"));
     if (platform.isEmpty())
         platform = qEnvironmentVariable(kPlatformVariable);
-    const bool onlyWayland = isWaylandAlone(platform) || (platform.isEmpty() && display.isEmpty());
+    const bool onlyWayland = isWaylandAlone(platform) ||
+                             (platform.isEmpty() && display.isEmpty() && !hasOption(arguments, QStringLiteral("display")));
     if (missing.isEmpty() && onlyWayland && qEnvironmentVariableIsEmpty("WAYLAND_SOCKET")) {
         const QString waylandDisplay = qEnvironmentVariable("WAYLAND_DISPLAY");
         const QString socket = WaylandSocketPath(waylandDisplay, qEnvironmentVariable("XDG_RUNTIME_DIR"));

@@ -8,8 +8,9 @@
 #include <string_view>
 
 namespace {
-// Every atom the program asks for. They are made together the first time one is wanted: the
-// server answers them all in one round trip, where one each would hold up the first frame.
+// Every atom the program asks for. They are asked for together, right after the connection is
+// made (or when the first one is wanted): the server answers them all in one round trip, which
+// has passed by the time one is needed; one each would hold up the first frame.
 constexpr std::array<const char*, 9> kKnownAtoms = {
     "_MOTIF_WM_HINTS",          "_NET_FRAME_EXTENTS",           "_NET_REQUEST_FRAME_EXTENTS",
     "_NET_SUPPORTED",           "_NET_SUPPORTING_WM_CHECK",     "_NET_WM_ACTION_MAXIMIZE_HORZ",
