@@ -139,7 +139,8 @@ QString UnreachableCompositor(const QString& waylandDisplay, const QString& sock
 }
 
 namespace {
-// The X display Qt was left to open, kept to say why it failed; empty when Qt opens another.
+// The X display Qt was left to open, kept to say why it failed; g_x11 is false when Qt opens
+// another platform or a display of its own arguments.
 QString g_x11Display;
 bool g_x11 = false;
 

@@ -28,10 +28,10 @@ QString WaylandSocketPath(const QString& waylandDisplay, const QString& runtimeD
 /// Wayland chosen by QT_QPA_PLATFORM from the one Qt falls to without DISPLAY.
 QString UnreachableCompositor(const QString& waylandDisplay, const QString& socketPath, bool chosen);
 
-/// Before the application object is made: where no display is named, says so on standard error and
-/// ends the program with status 1. Where Qt then fails to open the display or reach the compositor,
-/// says why in one line and ends with status 1 likewise (Qt would abort with a core dump); Qt's
-/// messages meanwhile are held.
+/// Before the application object is made: where no display is named, or no compositor answers for
+/// a Wayland that is all Qt can try, says so on standard error and ends the program with status 1.
+/// Where Qt then fails to open the X display, says why in one line and ends with status 1 likewise
+/// (Qt would abort with a core dump); Qt's messages meanwhile are held.
 void RequireDisplay(int argc, char* argv[]);
 /// Right after the application object is made: the window system has started, and Qt's messages
 /// held meanwhile go on.
